@@ -615,6 +615,7 @@ void step16_nodes_to_state(ProblemState& s, const Element& e, const GeometryWork
 // One element pass (steps 1-16 with the listing records of the element).
 // Returns "" or the fault that ended the pass early.
 std::string element_pass(ProblemState& s, int k, GeometryWork& w) {
+  w.offset[k - 1] = NodeOffset{};
   std::string bad = check_counts(s, k);
   if (!bad.empty()) return bad;
   const Element e{k, s.NCONT(k), s.NPANELS(k), s.X0.column(k), s.Y0.column(k), s.D0.column(k)};
@@ -636,6 +637,8 @@ std::string element_pass(ProblemState& s, int k, GeometryWork& w) {
   step8_spline(e, w);
   step9_stations(s, e, b, ends, w);
   step10_nodes(s, e, b, w);
+  w.offset[k - 1] = measure_node_offset(e.n, w.XP, w.YP, s.ILE(k), b.m, e.N, w.nodeX, w.nodeY,
+                                        w.offsetWork);
   step11_leading_edge_radius(s, e, w);
   step12_panel_values(s, e, b, w);
   step13_station_table(s, e, b, w);

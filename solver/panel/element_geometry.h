@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "solver/panel/node_offset.h"
 #include "solver/panel/splines.h"
 #include "solver/state/problem_state.h"
 
@@ -31,6 +32,10 @@ struct GeometryWork {
   double nodeX[kMaxNodes], nodeY[kMaxNodes], nodeT[kMaxNodes];
   SplineWork spline;   // the contour spline y(t)
   SmoothWork smooth;   // the tube smoothing
+  // How far the nodes of each element (k-1) lie from its contour, measured
+  // by its last pass (zero when the pass ended before its nodes).
+  NodeOffsetWork offsetWork;
+  NodeOffset offset[kMaxElements];
 };
 
 // Builds XPN0/YPN0 (and XPN/YPN, TP, TETC, DYDT, ILE, COSSWEPT, and with

@@ -430,6 +430,40 @@ bool leading_edge_row_gives_chord(Reader& r, const Reader::Place& parameters,
           "), or 0 to let the program find it");
 }
 
+// The distance of the additional control point (record 1, DADD) is a small
+// step behind each trailing edge: the trailing-edge condition it gives
+// degrades as it grows (NACA 0012 at 4 degrees: CYS 0.484 at 0.005 chords,
+// 0.509 at 0.1, 0.616 at 0.5, 2.54 at 10). Its size may be at most this
+// part of the shortest element's chord, the largest distance of the element's
+// scaled contour from its trailing-edge midpoint (the chord the solution
+// builds its frame from when the file leaves the leading-edge row open). A
+// contour of no extent is left to the solution, which names it.
+constexpr double kMaxDaddPerChord = 0.1;
+
+bool additional_point_distance_fits(Reader& r, const Reader::Place& record1,
+                                    const Staging& st) {
+  double shortest = 0.0;
+  int element = 0;
+  for (int k = 1; k <= st.nelem; ++k) {
+    const StagedElement& e = st.el[k - 1];
+    const double chord = contour_reach(e.x.data(), e.y.data(), e.ncont).extent;
+    if (!(chord > 0.0) || !std::isfinite(chord)) return true;
+    if (element == 0 || chord < shortest) {
+      shortest = chord;
+      element = k;
+    }
+  }
+  const double bound = kMaxDaddPerChord * shortest;
+  if (std::fabs(st.dadd) <= bound) return true;
+  static_assert(kMaxDaddPerChord == 0.1, "the message says \"a tenth\"");
+  return r.fail_field_at(
+      record1, 2,
+      "the distance of the additional control point is " + format_value(st.dadd) +
+          "; its size may be at most a tenth of the shortest element chord, " +
+          short_number(bound) + " (element " + std::to_string(element) + ", chord " +
+          short_number(shortest) + " with its SCALE)");
+}
+
 // Reads and checks the whole file into st.
 Result read_file(const std::string& path, Staging* st) {
   std::vector<std::string> lines;
@@ -437,7 +471,9 @@ Result read_file(const std::string& path, Staging* st) {
   if (!read_lines(path, &lines, &error)) return Result::failure(error);
   if (lines.empty()) return Result::failure(path + ": the file is empty");
   Reader r(path, std::move(lines));
-  if (!read_record_1(r, st) || !read_record_2(r, st) || !read_boundary_layer_record(r, st))
+  if (!read_record_1(r, st)) return Result::failure(r.error());
+  const Reader::Place record1 = r.place();
+  if (!read_record_2(r, st) || !read_boundary_layer_record(r, st))
     return Result::failure(r.error());
   int equations = 0;
   for (int k = 1; k <= st->nelem; ++k) {
@@ -449,6 +485,7 @@ Result read_file(const std::string& path, Staging* st) {
     scale_element(e);
     if (!leading_edge_row_gives_chord(r, parameters, e)) return Result::failure(r.error());
   }
+  if (!additional_point_distance_fits(r, record1, *st)) return Result::failure(r.error());
   return Result::success();  // lines after the last record are ignored
 }
 

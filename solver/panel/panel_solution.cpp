@@ -15,7 +15,9 @@
 #include "solver/panel/compressibility.h"
 #include "solver/panel/element_forces.h"
 #include "solver/panel/element_geometry.h"
+#include "solver/panel/element_overlap.h"
 #include "solver/panel/elimination.h"
+#include "solver/panel/node_offset.h"
 #include "solver/panel/panel_placement.h"
 #include "solver/panel/panel_solution_phases.h"
 #include "solver/state/limits.h"
@@ -560,6 +562,7 @@ Result FOILPMG() {
   std::string fault = panel_phases::prepare();
   if (fault.empty()) fault = GEOM(work().geometry);
   if (fault.empty()) fault = GEOM_PAN();
+  if (fault.empty()) fault = element_overlap();
   if (!fault.empty()) return fail(s, fault);
   text::units().write(s.LUOUT, formats().header, {});
   text::units().write(s.LUSTD, formats().header, {});
@@ -570,6 +573,15 @@ Result FOILPMG() {
   if (!fault.empty()) return fail(s, fault);
   s.SOLUTION_STATUS = SolutionStatus::kOk;
   s.SOLUTION_MESSAGE.blank();
+  // Panel nodes that leave the contour their table describes: the numbers
+  // stand, with a remark after any other.
+  const std::string nodes = node_offset_remark(work().geometry.offset, s.NELEM);
+  if (!nodes.empty()) {
+    const int before = s.SOLUTION_REMARK.trimmed_length();
+    const std::string remark =
+        before > 0 ? std::string(s.SOLUTION_REMARK.c, before) + "; " + nodes : nodes;
+    s.SOLUTION_REMARK.assign(remark.data(), remark.size());
+  }
   text::units().flush_all();
   Result done = Result::success();
   if (s.SOLUTION_REMARK.trimmed_length() > 0)

@@ -32,10 +32,11 @@ constexpr int kStations = 600;            // boundary-layer stations per surface
 constexpr int kMaxLayerPoints = 821;      // points across the boundary layer
 constexpr int kPathLength = 80;           // characters of the input path
 // Characters of the solution's message and remark. The longest text the
-// panel solution builds is the remark on a swept solution with five
-// elements below Cp*: 287 characters with every number as wide as %g
-// writes it.
-constexpr int kSolutionTextLength = 320;
+// panel solution builds is its remark: on a swept solution with five
+// elements below Cp* (287 characters with every number as wide as %g
+// writes it) followed by the remark on panel nodes off their contour in
+// five elements (at most 337).
+constexpr int kSolutionTextLength = 640;
 
 // Outcome of the last panel solution, so that the windows can say why no
 // numbers are shown instead of showing non-finite ones.
@@ -109,9 +110,10 @@ struct ProblemState {
   // kSolutionTextLength).
   SolutionStatus SOLUTION_STATUS;
   FixedText<kSolutionTextLength> SOLUTION_MESSAGE;
-  // A valid solution's remark (locally supersonic flow, outside the range of
-  // the compressibility correction: the numbers stand); blank otherwise,
-  // also after a failed solution.
+  // A valid solution's remark (the numbers stand): locally supersonic flow,
+  // outside the range of the compressibility correction, and panel nodes
+  // that leave the contour of their point table, in that order, joined by
+  // "; "; blank otherwise, also after a failed solution.
   FixedText<kSolutionTextLength> SOLUTION_REMARK;
 
   // Elimination store: allocated once, before the first solution, never freed;

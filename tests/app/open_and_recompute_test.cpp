@@ -353,7 +353,9 @@ TEST_F(WindowTest, PlacementBeyondASpinnerRangeIsShownAndKeptAsRead) {
       {"Yf= below -0.5", {{1, -0.6}}}, {"Yf= above 0.5", {{1, 0.6}}},
       {"Xc= below -1", {{2, -1.5}}},   {"Xc= above 2", {{2, 2.5}}},
       {"Yc= below -10", {{3, -12}}},   {"Yc= above 10", {{3, 12}}},
-      {"Angle= below -85", {{4, -90}}}, {"Angle= above 85", {{4, 90}}},
+      // Turned up by 90 degrees where it stands, the flap would cut through
+      // the main element's trailing edge: it is lowered first.
+      {"Angle= below -85", {{4, -90}, {3, -12}}}, {"Angle= above 85", {{4, 90}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -749,8 +751,8 @@ std::vector<double> solution_values() {
 // the solvers apply (ICOMPR outside 1..3 "No", ITE other than 1 "Add.Point",
 // IPOS other than 1 the stored-values text, "BL Calculation" for IBL 1 only),
 // and such a file solves exactly as with the value its controls show:
-// choosing the shown controls again recomputes the very same numbers, and so
-// does the file written with those values. The Mach number is 0.1, so that
+// choosing the shown controls again recomputes the very same numbers (or
+// the same refusal), and so does the file written with those values. The Mach number is 0.1, so that
 // a wrong correction would change every Cp while every corrected solution
 // stays subsonic (at 0.3 the suction peaks of these high-lift
 // configurations are locally supersonic, and the field says so instead).
@@ -765,15 +767,24 @@ TEST_F(WindowTest, OptionControlsShowWhatTheSolverApplies) {
     bool fromContour;           // the geometry text shown
     bool bl;                    // boundary-layer controls enabled
     const char* shownIbl;       // the IBL of the file written with the shown values
+    bool overlap = false;       // the elements overlap: every solution is refused
   };
   const Case cases[] = {
       {"main_flap.dat", "5.", "2.", "2.", "-1.", 0, false, false, false, "-1."},
-      {"main_flap.dat", "-1.", "-1.", "1.", "1.", 0, false, true, true, "1."},
+      // Placed from its own contour, the flap lies on the main element's nose.
+      {"main_flap.dat", "-1.", "-1.", "1.", "1.", 0, false, true, true, "1.", true},
       {"main_flap.dat", "3.", "1.", "-3.", "1.", 3, true, false, true, "1."},
       {"main_flap.dat", "4.", "7.", "0.", "-1.", 0, false, false, false, "-1."},
       // IBL 2: no boundary-layer records, and no run offered.
       {"slat_main_flap.dat", "2.", "3.", "5.", "2.", 2, false, false, false, "0."},
       {"slat_main_flap.dat", "1.", "0.", "0.", "0.", 1, false, false, false, "0."},
+  };
+  // What a solution gave: its numbers, or why it was refused.
+  const auto outcome = [] {
+    const ProblemState& s = state();
+    if (s.SOLUTION_STATUS == SolutionStatus::kOk) return solution_values();
+    const std::string why(s.SOLUTION_MESSAGE.c, s.SOLUTION_MESSAGE.trimmed_length());
+    return std::vector<double>(why.begin(), why.end());
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -793,28 +804,34 @@ TEST_F(WindowTest, OptionControlsShowWhatTheSolverApplies) {
     const std::string path = example_copy("flags" + std::to_string(n++), c.file,
                                           flags(c.icompr, c.ite, c.ipos, c.ibl));
     ASSERT_TRUE(load(path)) << window->lastError.text();
-    ASSERT_EQ(state().SOLUTION_STATUS, SolutionStatus::kOk);
+    ASSERT_EQ(state().SOLUTION_STATUS, c.overlap ? SolutionStatus::kFailed : SolutionStatus::kOk);
+    if (c.overlap) {
+      EXPECT_NE(std::string(state().SOLUTION_MESSAGE.c).find("elements 1 and 2 overlap"),
+                std::string::npos);
+    }
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(window->compressibilityRadio[i]->getCheck(), i == c.radio) << i;
     EXPECT_EQ(window->cpEqualRadio->getCheck(), c.cpEqual);
     EXPECT_EQ(window->addPointRadio->getCheck(), !c.cpEqual);
     const FX::FXString label(c.fromContour ? contour : stored);
-    EXPECT_EQ(window->configurationLabel->getText(), label);
+    // A refused solution shows its reason in the label instead.
+    if (!c.overlap) {
+      EXPECT_EQ(window->configurationLabel->getText(), label);
+    }
     EXPECT_EQ(window->configurationText, label);
     EXPECT_EQ(window->blCalculationButton->isEnabled(), c.bl);
     EXPECT_EQ(window->remillField->isEnabled(), c.bl);
     EXPECT_EQ(window->elements[0].xtruField->isEnabled(), c.bl);
     EXPECT_EQ(window->elements[1].xtrlField->isEnabled(), c.bl);
     EXPECT_EQ(state().NCOMPUTE, 1);
-    const std::vector<double> loaded = solution_values();
+    const std::vector<double> loaded = outcome();
 
     // The shown choices, made again through their handlers.
     send(W::ID_COMPR_NONE + c.radio);
     send(c.cpEqual ? W::ID_TE_CP_EQUAL : W::ID_TE_ADD_POINT);
     send(c.fromContour ? W::ID_AXIS_FROM_GEOMETRY : W::ID_AXIS_FROM_FILE);
-    ASSERT_EQ(state().SOLUTION_STATUS, SolutionStatus::kOk);
     EXPECT_EQ(state().ICOMPR, c.radio);
-    EXPECT_EQ(solution_values(), loaded);
+    EXPECT_EQ(outcome(), loaded);
 
     // The same file written with the shown values, solved on its own.
     const std::string radio = std::to_string(c.radio) + ".";
@@ -825,8 +842,7 @@ TEST_F(WindowTest, OptionControlsShowWhatTheSolverApplies) {
     ASSERT_TRUE(make_geo_record(shown, record, nullptr));
     ASSERT_TRUE(READ_GEOMETRY(record));
     FOILPMG();
-    ASSERT_EQ(state().SOLUTION_STATUS, SolutionStatus::kOk);
-    EXPECT_EQ(solution_values(), loaded);
+    EXPECT_EQ(outcome(), loaded);
   }
 }
 

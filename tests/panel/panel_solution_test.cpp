@@ -328,8 +328,8 @@ TEST(PanelSolution, FailuresAreReportedNotCrashed) {
        {"element 1", "additional control point"}},
       {"zero_element_chord", {good}, 0, 0, 2, 0, [] { state().CHORD(1) = 0; },
        {"element 1", "chord"}},
-      // Two coincident elements: identical columns, a singular system.
-      {"singular", {good, good}, 0, 0, 2, 0, nullptr, {"singular"}},
+      // Two coincident elements lie on one another.
+      {"coincident", {good, good}, 0, 0, 2, 0, nullptr, {"elements 1 and 2 overlap"}},
       // No flow across the sections at 90 degrees of sweep and beyond, even
       // where the effective angle exists (ALPHA 0).
       {"sweep90", {good}, 0, 0, 0, 90, nullptr,
