@@ -459,9 +459,9 @@ bool additional_point_distance_fits(Reader& r, const Reader::Place& record1,
   return r.fail_field_at(
       record1, 2,
       "the distance of the additional control point is " + format_value(st.dadd) +
-          "; its size may be at most a tenth of the shortest element chord, " +
-          short_number(bound) + " (element " + std::to_string(element) + ", chord " +
-          short_number(shortest) + " with its SCALE)");
+          "; its size may be at most a tenth of the shortest element chord: " +
+          short_number(bound) + " (element " + std::to_string(element) +
+          ", whose chord with its SCALE is " + short_number(shortest) + ")");
 }
 
 // Reads and checks the whole file into st.

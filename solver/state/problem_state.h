@@ -35,7 +35,7 @@ constexpr int kPathLength = 80;           // characters of the input path
 // panel solution builds is its remark: on a swept solution with five
 // elements below Cp* (287 characters with every number as wide as %g
 // writes it) followed by the remark on panel nodes off their contour in
-// five elements (at most 337).
+// five elements (at most 331): 616 in all.
 constexpr int kSolutionTextLength = 640;
 
 // Outcome of the last panel solution, so that the windows can say why no

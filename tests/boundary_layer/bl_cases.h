@@ -58,33 +58,37 @@ inline std::string field10(double v) {
   return b;
 }
 
+// The point of the section's upper (side 1) or lower (side -1) surface at
+// chord station x of the NACA formulas: off the camber line by the half
+// thickness, normal to it.
+struct SectionPoint {
+  double x, y;
+};
+inline SectionPoint naca_point(const NacaCase& c, double x, double side) {
+  const double yt = 5.0 * c.thickness *
+                    (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                     0.1036 * x * x * x * x);
+  if (c.camber == 0.0) return {x, side * yt};
+  const double m = c.camber, p = c.camber_at;
+  const double yc = x < p ? m / (p * p) * (2 * p * x - x * x)
+                          : m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
+  const double slope = x < p ? 2 * m / (p * p) * (p - x) : 2 * m / ((1 - p) * (1 - p)) * (p - x);
+  const double th = std::atan(slope);
+  return {x - side * yt * std::sin(th), yc + side * yt * std::cos(th)};
+}
+
 // The geometry file of a single NACA four-digit element at unit chord:
 // contour from the trailing edge over the upper surface to the leading edge
-// and back (three-value table) at cosine-spaced chord stations, stored
-// placement, boundary-layer record.
+// and back (three-value table) at cosine-spaced chord stations, with the
+// nose row at the mean line's leading edge (0, 0), stored placement,
+// boundary-layer record.
 inline std::string naca_geometry(const NacaCase& c) {
   std::vector<double> xs, ys;
   const int n = c.stations;
-  auto yt = [&](double x) {
-    return 5.0 * c.thickness *
-           (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-            0.1036 * x * x * x * x);
-  };
-  // A point of the upper (side 1) or lower (side -1) surface at chord
-  // station x: off the camber line by the half thickness, normal to it.
   auto point = [&](double x, double side) {
-    if (c.camber == 0.0) {
-      xs.push_back(x);
-      ys.push_back(side * yt(x));
-      return;
-    }
-    const double m = c.camber, p = c.camber_at;
-    const double yc = x < p ? m / (p * p) * (2 * p * x - x * x)
-                            : m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
-    const double slope = x < p ? 2 * m / (p * p) * (p - x) : 2 * m / ((1 - p) * (1 - p)) * (p - x);
-    const double th = std::atan(slope);
-    xs.push_back(x - side * yt(x) * std::sin(th));
-    ys.push_back(yc + side * yt(x) * std::cos(th));
+    const SectionPoint q = naca_point(c, x, side);
+    xs.push_back(q.x);
+    ys.push_back(q.y);
   };
   for (int j = n; j >= 1; --j) point(0.5 * (1.0 - std::cos(M_PI * j / n)), 1.0);
   xs.push_back(0.0);

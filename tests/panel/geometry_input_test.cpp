@@ -16,6 +16,7 @@
 #include "solver/panel/panel_solution.h"
 #include "solver/state/problem_state.h"
 #include "solver/text/units.h"
+#include "tests/example_copy.h"
 #include "tests/test_support.h"
 
 namespace sorvane {
@@ -804,6 +805,55 @@ TEST_F(GeometryInput, InputName) {
     ASSERT_NE(std::fgets(buf, sizeof buf, prompt), nullptr);
     std::fclose(prompt);
     EXPECT_NE(std::string(buf).find("enter the name of input file:"), std::string::npos);
+  }
+}
+
+// The additional control point's distance DADD (record 1, field 3) may be
+// at most a tenth of the shortest element chord, taken with the element's
+// SCALE: the examples at the bound load, beyond it (either sign) they are
+// refused with the value and the bound, and a tiny SCALE makes the file's
+// 0.005 too large for the element.
+TEST_F(GeometryInput, AdditionalPointDistanceWithinATenthOfTheShortestChord) {
+  struct Case {
+    const char* example;
+    const char* dadd;
+    const char* scale;    // the first element's SCALE (record (a), field 8), or nullptr
+    const char* refusal;  // nullptr: the file loads
+  };
+  const Case cases[] = {
+      {"naca0012.dat", "0.10000", nullptr, nullptr},
+      {"naca0012.dat", "-0.10000", nullptr, nullptr},
+      {"naca0012.dat", "0.10010", nullptr,
+       "line 2 (record 1): field 3 (columns 21-30) the distance of the additional control "
+       "point is 0.1001; its size may be at most a tenth of the shortest element chord: 0.1 "
+       "(element 1, whose chord with its SCALE is 1)"},
+      {"naca0012.dat", "-0.50000", nullptr, "the additional control point is -0.5; its size"},
+      {"naca0012.dat", "0.00500", "0.00001",
+       "is 0.005; its size may be at most a tenth of the shortest element chord: 1e-06 "
+       "(element 1, whose chord with its SCALE is 1e-05)"},
+      // The flap's chord is 0.3 with its SCALE.
+      {"main_flap.dat", "0.03000", nullptr, nullptr},
+      {"main_flap.dat", "0.03010", nullptr,
+       "at most a tenth of the shortest element chord: 0.03 (element 2, whose chord with its "
+       "SCALE is 0.3)"},
+      {"slat_main_flap.dat", "0.50000", nullptr, "(element 1, whose chord with its SCALE is"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + " DADD " + c.dadd);
+    const std::string path = testing::example_copy(
+        "dadd" + std::to_string(n++), c.example, [&](std::vector<std::string>& l) {
+          testing::set_field(l[1], 2, c.dadd);
+          if (c.scale) testing::set_field(l[5], 7, c.scale);
+        });
+    const Result res = load(path);
+    if (!c.refusal) {
+      EXPECT_TRUE(res.ok) << res.message;
+      continue;
+    }
+    EXPECT_FALSE(res.ok);
+    EXPECT_EQ(res.message.rfind(path, 0), 0u) << res.message;
+    EXPECT_NE(res.message.find(c.refusal), std::string::npos) << res.message;
   }
 }
 
