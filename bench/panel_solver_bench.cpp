@@ -2,7 +2,8 @@
 // assembly, elimination, results with the listings), on the Williams main
 // aerofoil with flap at 200 panels an element (N = 402) and on a
 // three-element configuration at the capacity (N = 1199), and the same
-// system solved by LAPACK dgesv for comparison.
+// system solved by LAPACK dgesv for comparison; the check that no element
+// lies in another on those and on the largest pair of elements.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "solver/panel/element_geometry.h"
+#include "solver/panel/element_overlap.h"
 #include "solver/panel/panel_placement.h"
 #include "solver/panel/panel_solution.h"
 #include "solver/panel/panel_solution_phases.h"
@@ -48,9 +50,16 @@ std::string bench_dir() {
 
 // Configuration 0: Williams, 2 x 200 panels (N = 402). Configuration 1:
 // Williams main and flap with a slat, 399 + 399 + 398 panels (N = 1199).
+// Configuration 2: Williams, 599 + 598 panels (N = 1199), the largest pair
+// of elements.
 cases::Config configuration(int which) {
   const std::string data = std::string(SORVANE_SOURCE_DIR) + "/tests/data/williams";
   if (which == 0) return cases::williams(data, 300, 200, 0, 0.002);
+  if (which == 2) {
+    cases::Config c = cases::williams(data, 300, 599, 0, 0.002);
+    c.elements[1].npanels = 598;
+    return c;
+  }
   cases::Config c = cases::williams(data, 300, 399, 0, 0.002);
   cases::Element slat = cases::naca4(4412, 200);
   for (std::size_t i = 0; i < slat.x.size(); ++i) {
@@ -99,6 +108,14 @@ void BM_Geometry(benchmark::State& st) {
     GEOM();
     GEOM_PAN();
   }
+  report(st);
+}
+
+// The check that no element lies in another, on the placed nodes.
+void BM_ElementOverlap(benchmark::State& st) {
+  if (!load(static_cast<int>(st.range(0)), st)) return;
+  FOILPMG();
+  for (auto _ : st) benchmark::DoNotOptimize(element_overlap());
   report(st);
 }
 
@@ -213,8 +230,9 @@ void print_ratios() {
 }
 #endif
 
-BENCHMARK(BM_Foilpmg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Foilpmg)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Geometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElementOverlap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assembly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Elimination)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsAndListings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -24,11 +24,15 @@ CurvePoint curve_at(const double* XP, const double* YP, const NodeOffsetWork& w,
   return p;
 }
 
-// Squared distance of (px, py) from interval r of the curve: Newton's
-// method on the squared distance in the running length, from the
-// projection onto the interval's chord, kept within the interval.
-double squared_distance(const double* XP, const double* YP, const NodeOffsetWork& w, int r,
-                        double px, double py) {
+// The point of interval r of the curve nearest to (px, py): Newton's method
+// on the squared distance in the running length, from the projection onto
+// the interval's chord, kept within the interval.
+struct Nearest {
+  double d2;          // squared distance
+  bool first, last;   // at the interval's first or last row
+};
+Nearest nearest_on(const double* XP, const double* YP, const NodeOffsetWork& w, int r,
+                   double px, double py) {
   const double sa = w.S[r], sb = w.S[r + 1];
   const double cx = XP[r + 1] - XP[r], cy = YP[r + 1] - YP[r];
   const double cc = cx * cx + cy * cy;
@@ -46,10 +50,10 @@ double squared_distance(const double* XP, const double* YP, const NodeOffsetWork
     const double next = std::fmin(sb, std::fmax(sa, s - g / h));
     const double step = std::fabs(next - s);
     s = next;
-    if (step <= 1e-14 * (sb - sa)) break;
+    if (step <= 1e-12 * (sb - sa)) break;
   }
   const CurvePoint p = curve_at(XP, YP, w, r, s);
-  return (p.x - px) * (p.x - px) + (p.y - py) * (p.y - py);
+  return {(p.x - px) * (p.x - px) + (p.y - py) * (p.y - py), s == sa, s == sb};
 }
 
 // The interval lo..lo+1 of a run of values v[first..last] that holds x,
@@ -102,9 +106,12 @@ NodeOffset measure_node_offset(int n, const double* XP, const double* YP, int il
     const int r = afterLe ? bracket(XP, le, n - 1, px, true) : bracket(XP, 0, le, px, false);
     const double yOther = afterLe ? y_at(nodeX, nodeY, m, last, px, true)
                                   : y_at(nodeX, nodeY, 0, m, px, false);
-    double d2 = squared_distance(XP, YP, w, r, px, py);
-    if (r > 0) d2 = std::fmin(d2, squared_distance(XP, YP, w, r - 1, px, py));
-    if (r + 1 < n - 1) d2 = std::fmin(d2, squared_distance(XP, YP, w, r + 1, px, py));
+    // The interval at the node's x, and its neighbour where the nearest
+    // point lies at the row they share (at the nose, the other branch).
+    const Nearest at = nearest_on(XP, YP, w, r, px, py);
+    double d2 = at.d2;
+    if (at.first && r > 0) d2 = std::fmin(d2, nearest_on(XP, YP, w, r - 1, px, py).d2);
+    if (at.last && r + 1 < n - 1) d2 = std::fmin(d2, nearest_on(XP, YP, w, r + 1, px, py).d2);
     const double d = std::sqrt(d2);
     const double half = 0.5 * std::fabs(py - yOther);
     if (!(d > 0.0) || !(half > 0.0)) continue;
