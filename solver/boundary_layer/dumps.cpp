@@ -3,6 +3,8 @@
 // pass on the debug listing. Nothing here changes a value of the run.
 #include "solver/boundary_layer/dumps.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "solver/state/problem_state.h"
@@ -73,27 +75,57 @@ const Listing& listing() { return text::listing_table<Listing>(); }
 // The column after CCRO of a profile table.
 enum class LastColumn { kNone, kTte, kTteMinusOne };
 
+// The values of row j of the profile table of level k, in the order of the
+// columns: ETA, DETA, A, F, U, V, with the energy variables H and G, B,
+// CCRO, then the last column.
+void profile_row(const SurfaceRun& r, int k, int j, bool energy, LastColumn last,
+                 std::vector<double>& values) {
+  values.assign({r.eta(j), r.deta(j), r.aa(j), r.f(k, j), r.u(k, j), r.v(k, j)});
+  if (energy) {
+    values.push_back(r.h(k, j));
+    values.push_back(r.g(k, j));
+  }
+  values.push_back(r.b(k, j));
+  values.push_back(r.ccro(k, j));
+  if (last == LastColumn::kTte) values.push_back(r.tte(j));
+  if (last == LastColumn::kTteMinusOne) values.push_back(r.tte(j) - 1.0);
+}
+
+// Where a profile table first holds a value that is not finite: grid point
+// (0 when every value is finite) and the column's name.
+struct NonFinite {
+  int point = 0;
+  const char* column = "";
+};
+
+NonFinite first_nonfinite(const SurfaceRun& r, int k, bool energy, LastColumn last) {
+  static const char* const kNarrow[] = {"ETA", "DETA", "A", "F", "U", "V", "B", "CCRO"};
+  static const char* const kWide[] = {"ETA", "DETA", "A", "F", "U", "V", "H",
+                                      "G",   "B",    "CCRO", "TTE"};
+  std::vector<double> values;
+  for (int j = 1; j <= r.np; ++j) {
+    profile_row(r, k, j, energy, last, values);
+    for (std::size_t c = 0; c < values.size(); ++c)
+      if (!std::isfinite(values[c])) return {j, energy ? kWide[c] : kNarrow[c]};
+  }
+  return {};
+}
+
 // The table of level k on unit lu: its head and dash line, a row a grid
-// point (ETA, DETA, A, F, U, V, with the energy variables H and G, B, CCRO,
-// then the last column) and its end line.
+// point and its end line.
 void profile_table(int lu, const SurfaceRun& r, int k, bool energy, LastColumn last,
                    const Format& head, const Format& dash, const Format& row,
                    const Format& end) {
   text::Units& units = text::units();
   units.write(lu, head, {});
   units.write(lu, dash, {});
+  std::vector<double> values;
   std::vector<Item> items;
   items.reserve(12);
   for (int j = 1; j <= r.np; ++j) {
-    items.assign({j, r.eta(j), r.deta(j), r.aa(j), r.f(k, j), r.u(k, j), r.v(k, j)});
-    if (energy) {
-      items.emplace_back(r.h(k, j));
-      items.emplace_back(r.g(k, j));
-    }
-    items.emplace_back(r.b(k, j));
-    items.emplace_back(r.ccro(k, j));
-    if (last == LastColumn::kTte) items.emplace_back(r.tte(j));
-    if (last == LastColumn::kTteMinusOne) items.emplace_back(r.tte(j) - 1.0);
+    profile_row(r, k, j, energy, last, values);
+    items.assign({j});
+    for (double v : values) items.emplace_back(v);
     units.write(lu, row, items.data(), items.size());
   }
   units.write(lu, end, {});
@@ -108,7 +140,18 @@ void BL_PRINT_PROFILE(SurfaceRun& r, int i, int k) {
 
   units.write(lu, L.profile_rule, {});
   units.write(lu, L.profile_pass, {r.k_iter, i, r.x(i), r.ue(i), r.eme(i)});
-  if (r.neq <= 4) {
+  // A profile that is not finite (a start profile under an edge velocity
+  // that is not positive, as at a station where the run stops) is no
+  // profile: one line says so in place of a table of NaN.
+  const bool energy = r.neq > 4;
+  const NonFinite bad =
+      first_nonfinite(r, k, energy, energy ? LastColumn::kTte : LastColumn::kNone);
+  if (bad.point != 0) {
+    units.write_text(lu, " Profile not computed: its values are not finite (first at grid point " +
+                             std::to_string(bad.point) + ", column " + bad.column + ")\n");
+    return;
+  }
+  if (!energy) {
     profile_table(lu, r, k, false, LastColumn::kNone, L.profile_head3, L.profile_dash3,
                   L.profile_row3, L.profile_end3);
   } else {
@@ -118,6 +161,9 @@ void BL_PRINT_PROFILE(SurfaceRun& r, int i, int k) {
   }
 }
 
+// The driver calls this only after a Newton pass whose block solve went
+// through: a pass whose blocks, determinants or solution are not finite
+// stops the station before any dump. The tables are written as they stand.
 void BL_PRINT_BLOCK_SYSTEM(SurfaceRun& r, int i, int it, int k) {
   const Listing& L = listing();
   text::Units& units = text::units();

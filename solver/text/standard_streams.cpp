@@ -1,8 +1,9 @@
 // The standard descriptors 0, 1 and 2: the null device on any that is
-// closed when the program starts.
+// closed when the program starts; SIGXFSZ ignored.
 #include "solver/text/standard_streams.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,12 @@ bool is_closed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
 }  // namespace
 
 StandardDescriptors open_closed_standard_descriptors() {
+  // A write past a file-size limit is an error to report, not the end of
+  // the process. Setting a disposition of a valid signal cannot fail.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
   StandardDescriptors d;
   for (int fd = 0; fd <= 2; ++fd) {
     if (!is_closed(fd)) continue;

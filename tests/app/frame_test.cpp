@@ -1,6 +1,14 @@
 // The frame of the main window: registration, message map, construction and
-// start state, the information boxes and the end of the event loop.
+// start state, the information boxes and the end of the event loop; the
+// program's start under a file-size limit.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <set>
 
 #include "tests/app/window_fixture.h"
@@ -221,6 +229,52 @@ TEST_F(WindowTest, QuitEndsTheEventLoopWithZero) {
   test_app().addTimeout(&press, 0, 20);
   EXPECT_EQ(test_app().run(), 0);
   EXPECT_TRUE(press.sent);
+}
+
+// The program started under a file-size limit by a parent that left SIGXFSZ
+// at its default, as a plain "ulimit -f" does: a write past the limit fails
+// and the program goes on. Asked for a display that cannot exist, the
+// toolkit writes its complaint to standard error, a file here, and ends the
+// program with status 1; with a limit of 0 bytes that write is refused, and
+// the signal used to end the program instead.
+TEST(ProgramStart, AWritePastAFileSizeLimitDoesNotEndTheProgram) {
+  const struct {
+    const char* name;
+    bool limited;
+  } cases[] = {{"no limit", false}, {"0 bytes", true}};
+  const std::string dir = scratch_dir("start_fsize");
+  const std::string program = SORVANE_BINARY_DIR "/Sorvane_2D";
+  ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string err = dir + "/stderr.txt";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (e < 0 || ::dup2(e, 2) != 2) ::_exit(120);
+      std::signal(SIGXFSZ, SIG_DFL);
+      if (c.limited) {
+        rlimit r{};
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(121);
+      }
+      ::execl(program.c_str(), program.c_str(), "-display", "not-a-display", (char*)nullptr);
+      ::_exit(122);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by: "
+                                   << (WIFSIGNALED(status) ? ::strsignal(WTERMSIG(status)) : "?");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string said = read_file(err);
+    if (c.limited) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find("not-a-display"), std::string::npos) << said;
+    }
+  }
 }
 
 }  // namespace

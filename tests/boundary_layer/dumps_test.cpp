@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,49 @@ TEST(Dumps, BlockSystemOfThreeEquations) {
   ASSERT_EQ(lines.size(), expected.size());
   for (std::size_t n = 0; n < lines.size(); ++n) EXPECT_EQ(lines[n], expected[n]) << "line " << n;
   EXPECT_TRUE(read_lines(t.bln).empty());
+}
+
+// A profile holding a value that is not finite (a start profile under an
+// edge velocity that is not positive, at a station where the run stops)
+// used to fill the table with NaN, one row a grid point; now one line says
+// that it was not computed and where the first such value stands. Only the
+// printed level counts.
+TEST(Dumps, ProfileThatIsNotFiniteIsOneLine) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int neq;
+    std::function<void(SurfaceRun&)> spoil;
+    const char* line;  // "" for the sound table
+  };
+  const Case cases[] = {
+      {"grid", 3, [&](SurfaceRun& r) { r.deta(2) = nan; },
+       " Profile not computed: its values are not finite (first at grid point 2, column DETA)"},
+      {"velocity", 3, [&](SurfaceRun& r) { r.u(3, 3) = -inf; },
+       " Profile not computed: its values are not finite (first at grid point 3, column U)"},
+      {"temperature", 5, [&](SurfaceRun& r) { r.tte(1) = inf; },
+       " Profile not computed: its values are not finite (first at grid point 1, column TTE)"},
+      {"level not printed", 3, [&](SurfaceRun& r) { r.u(2, 1) = nan; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DumpRun t(std::string("dumps_nonfinite_") + c.name, c.neq, 3);
+    c.spoil(t.r);
+    BL_PRINT_PROFILE(t.r, 3, 3);
+    t.close();
+    const std::vector<std::string> lines = read_lines(t.bln);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2],
+              " IT=    2 NX=    3   X=    0.12500E-01  UE=    0.15000E+01  ME=    0.00000E+00");
+    if (*c.line != '\0') {
+      EXPECT_EQ(lines.size(), 4u);
+      EXPECT_EQ(lines[3], c.line);
+    } else {
+      EXPECT_EQ(lines.size(), 10u);
+      EXPECT_EQ(lines[3], kProfileHead3);
+    }
+  }
 }
 
 // Five variables per point (the energy form): the wide profile tables with h,

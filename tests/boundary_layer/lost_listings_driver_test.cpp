@@ -28,15 +28,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace sorvane::testing;
 
+// What the parent leaves SIGXFSZ at when it starts the driver under a
+// file-size limit.
+enum class FileSizeSignal {
+  kIgnored,  // as a careful parent does
+  kDefault,  // as a shell's "ulimit -f" leaves it: the signal ends a process
+};
+
 // Runs the driver with args in the folder dir, in a child process of its
 // own, standard output and error into the files out and err; with fsize > 0
-// under that file-size limit (RLIMIT_FSIZE) with SIGXFSZ ignored, so that a
-// write past the limit fails instead of ending the process; the descriptors
-// in `closed` (of 0, 1, 2) closed when it starts. Returns the exit status
-// (-1 when it did not exit).
+// under that file-size limit (RLIMIT_FSIZE), SIGXFSZ set as `xfsz` says;
+// the descriptors in `closed` (of 0, 1, 2) closed when it starts. Returns
+// the exit status (-1 when it did not exit, as when a signal ended it).
 int run_driver(const std::string& dir, const std::vector<std::string>& args,
                const std::string& out, const std::string& err, rlim_t fsize = 0,
-               const std::vector<int>& closed = {}) {
+               const std::vector<int>& closed = {},
+               FileSizeSignal xfsz = FileSizeSignal::kIgnored) {
   const char* driver = std::getenv("SORVANE_DRIVER");
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(driver));
@@ -51,7 +58,7 @@ int run_driver(const std::string& dir, const std::vector<std::string>& args,
     ::dup2(o, 1);
     ::dup2(e, 2);
     if (fsize > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
+      std::signal(SIGXFSZ, xfsz == FileSizeSignal::kIgnored ? SIG_IGN : SIG_DFL);
       rlimit r{};
       ::getrlimit(RLIMIT_FSIZE, &r);
       r.rlim_cur = fsize;
@@ -216,22 +223,33 @@ TEST_F(LostListings, ReadOnlyTableFile) {
 
 // A file-size limit of 40 KiB: the files that would grow past it end at
 // it, each named once with "File too large"; the smaller ones are whole.
+// The driver takes the failed write as an error whatever its parent left
+// SIGXFSZ at: at its default (a plain "ulimit -f") the signal used to end
+// it with its listings cut and no word said.
 TEST_F(LostListings, FileSizeLimitInAChildProcess) {
   constexpr rlim_t kLimit = 40960;
-  const std::string run = dir + "/limited";
-  fs::create_directory(run);
-  copy_input(run);
-  EXPECT_EQ(run_driver(run, {"--bl", "main_flap.dat"}, dir + "/stdout.txt", dir + "/stderr.txt",
-                       kLimit),
-            5);
-  const std::string err = read_file(dir + "/stderr.txt");
-  const std::vector<Listing> files = listings(run, "", run);
-  const int named = expect_cut_where_named(files, err, "File too large");
-  EXPECT_GE(named, 1);
-  EXPECT_EQ(count_of(err, "\n"), named) << err;
-  for (const Listing& l : files) {
-    if (read_file(reference + "/" + l.name).size() > kLimit) {
-      EXPECT_EQ(fs::file_size(l.path), kLimit) << l.name;
+  const struct {
+    const char* name;
+    FileSizeSignal xfsz;
+  } cases[] = {{"ignored", FileSizeSignal::kIgnored}, {"default", FileSizeSignal::kDefault}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string run = dir + "/limited_" + c.name;
+    fs::create_directory(run);
+    copy_input(run);
+    // A driver ended by the signal (-1) leaves nothing to compare.
+    ASSERT_EQ(run_driver(run, {"--bl", "main_flap.dat"}, dir + "/stdout.txt", dir + "/stderr.txt",
+                         kLimit, {}, c.xfsz),
+              5);
+    const std::string err = read_file(dir + "/stderr.txt");
+    const std::vector<Listing> files = listings(run, "", run);
+    const int named = expect_cut_where_named(files, err, "File too large");
+    EXPECT_GE(named, 1);
+    EXPECT_EQ(count_of(err, "\n"), named) << err;
+    for (const Listing& l : files) {
+      if (read_file(reference + "/" + l.name).size() > kLimit) {
+        EXPECT_EQ(fs::file_size(l.path), kLimit) << l.name;
+      }
     }
   }
 }

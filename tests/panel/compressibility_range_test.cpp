@@ -247,8 +247,9 @@ TEST(CompressibilityRange, WidestMessagesFitTheirStateTexts) {
 }
 
 // Without a correction nothing is judged: at Mach 0.5 the NACA 0012 at 10
-// degrees has Cp0 below the vacuum limit of Mach 0.5, and the solution
-// stands as specified, without a remark.
+// degrees has Cp0 below the vacuum limit of Mach 0.5, and the solution is
+// valid as it stands, without a remark (only a selected correction is
+// judged against its range).
 TEST(CompressibilityRange, NoCorrectionTakesNoCheck) {
   const Case c{"naca0012.dat", 10, 0.5, 0, 0, Expect::kSubsonic};
   ASSERT_EQ(load_geometry(file_with(c, 0, "range_none")), "");
