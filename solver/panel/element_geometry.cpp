@@ -168,7 +168,7 @@ std::string fine_number(double v) {
 // The first pair of contour rows whose parameter does not increase, with the
 // contour's own x (ends included), as one message: the rows as the file
 // counts them and what is wrong with them. "" when the rows are in order.
-// The message fits the solution's message line (kSolutionTextLength, 320
+// The message fits the solution's message line (kSolutionTextLength
 // characters with its "Solution failed: ").
 std::string order_fault(const ProblemState& s, int k, const double* XP, int n,
                         const EndPoints& ends) {
