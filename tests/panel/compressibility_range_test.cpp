@@ -20,6 +20,7 @@
 
 #include "solver/panel/compressibility.h"
 #include "solver/panel/geometry_input.h"
+#include "solver/panel/node_offset.h"
 #include "solver/panel/panel_solution.h"
 #include "solver/state/problem_state.h"
 #include "solver/text/units.h"
@@ -220,8 +221,16 @@ TEST(CompressibilityRange, CorrectedCasesAgainstTheFormulas) {
 
 // Every message a verdict can give fits whole in the state's texts, at its
 // widest: each number as wide as %g writes a double, the last control point
-// of the last element, five elements below Cp*, every correction's name.
+// of the last element, five elements below Cp*, every correction's name; a
+// remark on supersonic flow also with the widest remark on panel nodes off
+// their contour after it (every element beyond the bound, the last node of
+// the largest element, every number as wide as its format writes one).
 TEST(CompressibilityRange, WidestMessagesFitTheirStateTexts) {
+  NodeOffset offsets[kMaxElements];
+  for (NodeOffset& o : offsets) o = NodeOffset{1.2e300, 1.23e300, kMaxPanels + 1, -1.2e-300, 1e-300};
+  offsets[kMaxElements - 1].ratio = 1.24e300;  // the last element is named first
+  const std::string nodes = node_offset_remark(offsets, kMaxElements);
+  EXPECT_EQ(nodes.rfind("element 5: panel node 600 lies ", 0), 0u) << nodes;
   CorrectionVerdict v;
   v.element = kMaxElements;
   v.point = kMaxPanels;
@@ -240,7 +249,7 @@ TEST(CompressibilityRange, WidestMessagesFitTheirStateTexts) {
       const std::string m = correction_message(v);
       // A failure's message is written after "Solution failed: ".
       const int length = static_cast<int>(m.size()) +
-                         (range == CorrectionRange::kSupersonic ? 0 : 17);
+                         (range == CorrectionRange::kSupersonic ? 2 + nodes.size() : 17);
       EXPECT_LE(length, room) << m;
     }
   }

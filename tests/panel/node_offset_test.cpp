@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "solver/panel/compressibility.h"
 #include "solver/panel/node_offset.h"
 #include "solver/state/problem_state.h"
 #include "solver/text/units.h"
@@ -181,30 +180,6 @@ TEST(NodeOffset, RemarkOnASolutionWhoseNodesLeaveTheirContour) {
     EXPECT_LT(x, 0.01);
     text::units().close_all();
   }
-}
-
-// The widest remark a solution can carry fits the state's text whole: the
-// widest remark on supersonic flow (every number as wide as %g writes one,
-// five elements below Cp*), then the widest one on nodes off the contour
-// (every element beyond the bound, the last node of the largest element,
-// every number as wide as its format writes one).
-TEST(NodeOffset, WidestRemarkFitsTheStateAfterTheWidestSupersonicOne) {
-  CorrectionVerdict v;
-  v.range = CorrectionRange::kSupersonic;
-  v.kind = Compressibility::kKarmanTsien;
-  v.element = kMaxElements;
-  v.point = kMaxPanels;
-  v.cp0 = v.cp = v.limit = -1.23457e+300;
-  v.mach = -1.23457e-300;
-  v.sweep_deg = -1.23457e+300;
-  v.supersonic_elements = kMaxElements;
-  NodeOffset offsets[kMaxElements];
-  for (NodeOffset& o : offsets) o = NodeOffset{1.2e300, 1.23e300, kMaxPanels + 1, -1.2e-300, 1e-300};
-  offsets[kMaxElements - 1].ratio = 1.24e300;  // the last element is named first
-  const std::string nodes = node_offset_remark(offsets, kMaxElements);
-  EXPECT_EQ(nodes.rfind("element 5: panel node 600 lies ", 0), 0u) << nodes;
-  const std::string remark = correction_message(v) + "; " + nodes;
-  EXPECT_LE(static_cast<int>(remark.size()), kSolutionTextLength) << remark.size();
 }
 
 }  // namespace
