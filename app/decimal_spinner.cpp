@@ -19,7 +19,15 @@ FXDEFMAP(DecimalSpinner) DecimalSpinnerMap[] = {
 FXIMPLEMENT(DecimalSpinner, FXRealSpinner, DecimalSpinnerMap, ARRAYNUMBER(DecimalSpinnerMap))
 
 FXString shortest_text(double value) {
-  char text[40];
+  char text[400];
+  // Fixed point with the fewest decimals that give the value back: 30, not
+  // 3E+01; 0.85, not 0.850000.
+  if (std::isfinite(value) && std::fabs(value) < 1e15)
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+      std::snprintf(text, sizeof text, "%.*f", decimals, value);
+      if (std::strtod(text, nullptr) == value) return FXString(text);
+    }
+  // A value too small or too large for that: the fewest significant digits.
   for (int digits = 1; digits <= 17; ++digits) {
     std::snprintf(text, sizeof text, "%.*G", digits, value);
     if (std::strtod(text, nullptr) == value) break;

@@ -17,8 +17,9 @@
 
 namespace sorvane::gui {
 
-// The shortest text ("%G" form, at most 17 significant digits) that reads
-// back as value.
+// The shortest text that reads back as value: fixed point with the fewest
+// decimals (at most 17) that do, else the fewest significant digits in
+// "%G" form (a value below 1e-17 or so that is no short decimal).
 FX::FXString shortest_text(double value);
 
 // The fewest decimals (at most 15) of a decimal number whose nearest double

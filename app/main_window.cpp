@@ -46,6 +46,10 @@ FXDEFMAP(Sorvane_2D) Sorvane_2DMap[] = {
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_PARAM, Sorvane_2D::onCmdElementParam),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ANGLE_STEP, Sorvane_2D::onCmdAngleStep),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_POSITION_STEP, Sorvane_2D::onCmdPositionStep),
+    // A step typed into "XY=" or "Angle=" is the step of the next click at
+    // once, before Enter: the step shown is the step in effect.
+    FXMAPFUNC(SEL_CHANGED, Sorvane_2D::ID_ANGLE_STEP, Sorvane_2D::onCmdAngleStep),
+    FXMAPFUNC(SEL_CHANGED, Sorvane_2D::ID_POSITION_STEP, Sorvane_2D::onCmdPositionStep),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_1, Sorvane_2D::onCmdElementPosition1),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_2, Sorvane_2D::onCmdElementPosition2),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_3, Sorvane_2D::onCmdElementPosition3),

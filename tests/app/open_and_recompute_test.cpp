@@ -573,6 +573,13 @@ FX::FXTextField* spinner_field(FX::FXRealSpinner* spinner) {
   return nullptr;
 }
 
+// A value as its plain decimal text (30, 0.85, -0.0001).
+FXString plain(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return FXString(text);
+}
+
 // What "Save Result" wrote into the summary file beside the input path:
 // the flow line's Alpha, Mach and Swept, and each element's Xf, Yf, Xc, Yc
 // and Angle, as texts.
@@ -642,7 +649,7 @@ TEST_F(WindowTest, FlowConditionsBeyondTheirRangesAreShownAsRead) {
     const std::array<FX::FXRealSpinner*, 3> spinners = window->flowSpinners();
     for (int p = 0; p < 3; ++p) {
       EXPECT_EQ(spinners[p]->getValue(), c.flow[p]) << p;
-      EXPECT_EQ(std::strtod(spinner_text(spinners[p]).text(), nullptr), c.flow[p]) << p;
+      EXPECT_EQ(spinner_text(spinners[p]), plain(c.flow[p])) << p;
       double lo = 0, hi = 0;
       spinners[p]->getRange(lo, hi);
       EXPECT_EQ(lo, std::min(W::kFlowRanges[p][0], c.flow[p])) << p;
@@ -657,6 +664,7 @@ TEST_F(WindowTest, FlowConditionsBeyondTheirRangesAreShownAsRead) {
     ASSERT_EQ(saved.flow.size(), 3u);
     for (int p = 0; p < 3; ++p) {
       EXPECT_EQ(spinners[p]->getValue(), expected[p]) << p;
+      EXPECT_EQ(spinner_text(spinners[p]), plain(expected[p])) << p;
       EXPECT_EQ(inState[p], expected[p]) << p;
       EXPECT_EQ(saved.flow[p], sorvane::gui::string_from_double(expected[p], decimals[p]).text())
           << p;
@@ -691,7 +699,7 @@ TEST_F(WindowTest, ClicksMoveByExactlyTheStepShown) {
     Pick spinner;
     int element, column;  // where "Save Result" writes it (element 0: the flow line)
     bool angleStep;       // "Angle=" under the steps, else "XY="
-    const char* step;     // typed into the step spinner
+    const char* step;     // typed into the step spinner ("!" at its end: no Enter after it)
     int stepClicks;       // then clicks on the step spinner itself (its own 0.01)
     const char* typed;    // typed into the clicked spinner first, or none
     int clicks;           // up (> 0) or down (< 0)
@@ -699,6 +707,8 @@ TEST_F(WindowTest, ClicksMoveByExactlyTheStepShown) {
   const Case cases[] = {
       {"XY= 0.004, three clicks up on the flap's Xc=", flapXc, 2, 2, false, "0.004", 0, nullptr, 3},
       {"XY= 0.006, three clicks up on the flap's Xc=", flapXc, 2, 2, false, "0.006", 0, nullptr, 3},
+      {"XY= 0.004 typed without Enter, three clicks up on the flap's Xc=", flapXc, 2, 2, false,
+       "0.004!", 0, nullptr, 3},
       {"XY= 0.0001, one click down on the main's Yf=", mainYf, 1, 1, false, "0.0001", 0, nullptr,
        -1},
       {"XY= 0.0007, two clicks up on the flap's Xf=", flapXf, 2, 0, false, "0.0007", 0, nullptr, 2},
@@ -722,12 +732,15 @@ TEST_F(WindowTest, ClicksMoveByExactlyTheStepShown) {
     settle();
     FX::FXRealSpinner* const stepSpinner =
         c.angleStep ? window->angleStepSpinner : window->positionStepSpinner;
-    type_into(spinner_field(stepSpinner), c.step);
+    const std::string typedStep = c.step;
+    const bool enter = typedStep.back() != '!';
+    type_into(spinner_field(stepSpinner), enter ? typedStep : typedStep.substr(0, typedStep.size() - 1),
+              enter);
     for (int i = 0; i < std::abs(c.stepClicks); ++i)
       click_arrow(stepSpinner, c.stepClicks > 0 ? FX::ARROW_UP : FX::ARROW_DOWN);
     const double step = decimal(std::strtod(c.step, nullptr) + 0.01 * c.stepClicks);
     EXPECT_EQ(stepSpinner->getValue(), step);
-    EXPECT_EQ(std::strtod(spinner_text(stepSpinner).text(), nullptr), step);
+    EXPECT_EQ(spinner_text(stepSpinner), plain(step));
 
     FX::FXRealSpinner* const clicked = c.spinner(window);
     if (c.typed) {
@@ -742,9 +755,7 @@ TEST_F(WindowTest, ClicksMoveByExactlyTheStepShown) {
 
     const double expected = decimal(start + c.clicks * step);
     EXPECT_EQ(clicked->getValue(), expected);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", expected);
-    EXPECT_EQ(spinner_text(clicked), FXString(text));
+    EXPECT_EQ(spinner_text(clicked), plain(expected));
     const ProblemState& s = state();
     const double inState = c.element == 0 ? std::array<double, 3>{s.ALPHA, s.MACH, s.SWEPT}[c.column]
                                           : placement_of(c.element)[c.column];

@@ -42,8 +42,8 @@ inline void settle() {
 }
 
 // Types text into a field as the keyboard does, over what the field held
-// (selected first), and presses Enter.
-inline void type_into(FX::FXTextField* field, const std::string& text) {
+// (selected first), and presses Enter unless asked not to.
+inline void type_into(FX::FXTextField* field, const std::string& text, bool enter = true) {
   field->handle(field, FXSEL(FX::SEL_COMMAND, FX::FXTextField::ID_SELECT_ALL), nullptr);
   FX::FXEvent ev = FX::FXEvent();
   ev.type = FX::SEL_KEYPRESS;
@@ -52,6 +52,7 @@ inline void type_into(FX::FXTextField* field, const std::string& text) {
     ev.text = FX::FXString(c, 1);
     field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &ev);
   }
+  if (!enter) return;
   ev.code = FX::KEY_Return;
   ev.text = FX::FXString();
   field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &ev);
