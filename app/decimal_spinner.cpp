@@ -1,4 +1,8 @@
+// The decimal spinner: clicks by exactly the increment, the value held
+// shown as its shortest text.
 #include "app/decimal_spinner.h"
+
+#include <fxkeys.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +15,7 @@ namespace sorvane::gui {
 FXDEFMAP(DecimalSpinner) DecimalSpinnerMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, DecimalSpinner::onKeyPress),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_ENTRY, DecimalSpinner::onCmdEntry),
+    FXMAPFUNC(SEL_CHANGED, FXRealSpinner::ID_ENTRY, DecimalSpinner::onChgEntry),
     FXMAPFUNC(SEL_MOUSEWHEEL, FXRealSpinner::ID_ENTRY, DecimalSpinner::onWheelEntry),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_INCREMENT, DecimalSpinner::onCmdIncrement),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_DECREMENT, DecimalSpinner::onCmdDecrement),
@@ -113,6 +118,10 @@ long DecimalSpinner::onWheelEntry(FXObject* sender, FXSelector sel, void* ptr) {
 }
 
 long DecimalSpinner::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {
+  // Up and Down step the value; every other key goes to the text.
+  const FXint code = static_cast<const FXEvent*>(ptr)->code;
+  if (code != KEY_Up && code != KEY_KP_Up && code != KEY_Down && code != KEY_KP_Down)
+    return FXRealSpinner::onKeyPress(sender, sel, ptr);
   Click click(clicking);
   return FXRealSpinner::onKeyPress(sender, sel, ptr);
 }
@@ -122,6 +131,14 @@ long DecimalSpinner::onCmdEntry(FXObject*, FXSelector, void*) {
   textField->setText(shortest_text(pos));
   if (target) target->tryHandle(this, FXSEL(SEL_COMMAND, message), &pos);
   return 1;
+}
+
+long DecimalSpinner::onChgEntry(FXObject* sender, FXSelector sel, void* ptr) {
+  const FXdouble before = pos;
+  const long handled = FXRealSpinner::onChgEntry(sender, sel, ptr);
+  if (sendsWhileTyped && pos != before && target)
+    target->tryHandle(this, FXSEL(SEL_COMMAND, message), &pos);
+  return handled;
 }
 
 }  // namespace sorvane::gui

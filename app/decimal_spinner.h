@@ -56,9 +56,18 @@ class DecimalSpinner : public FX::FXRealSpinner {
   // Enter in the text: the typed value (within the range) shown by its
   // shortest text, then sent to the target.
   long onCmdEntry(FX::FXObject*, FX::FXSelector, void*);
+  // A change of the text: the value typed so far (within the range), also
+  // sent to the target as a command where asked (setSendsWhileTyped).
+  long onChgEntry(FX::FXObject*, FX::FXSelector, void*);
+
+  // Whether every change of the typed value is sent to the target as a
+  // command at once, as Enter sends it (for a spinner whose value only sets
+  // something, so that what it shows is always in effect).
+  void setSendsWhileTyped(bool sends) { sendsWhileTyped = sends; }
 
  private:
   bool clicking = false;
+  bool sendsWhileTyped = false;
 };
 
 }  // namespace sorvane::gui

@@ -46,10 +46,6 @@ FXDEFMAP(Sorvane_2D) Sorvane_2DMap[] = {
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_PARAM, Sorvane_2D::onCmdElementParam),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ANGLE_STEP, Sorvane_2D::onCmdAngleStep),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_POSITION_STEP, Sorvane_2D::onCmdPositionStep),
-    // A step typed into "XY=" or "Angle=" is the step of the next click at
-    // once, before Enter: the step shown is the step in effect.
-    FXMAPFUNC(SEL_CHANGED, Sorvane_2D::ID_ANGLE_STEP, Sorvane_2D::onCmdAngleStep),
-    FXMAPFUNC(SEL_CHANGED, Sorvane_2D::ID_POSITION_STEP, Sorvane_2D::onCmdPositionStep),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_1, Sorvane_2D::onCmdElementPosition1),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_2, Sorvane_2D::onCmdElementPosition2),
     FXMAPFUNC(SEL_COMMAND, Sorvane_2D::ID_ELEMENT_POSITION_3, Sorvane_2D::onCmdElementPosition3),
@@ -65,10 +61,10 @@ FXIMPLEMENT(Sorvane_2D, FXMainWindow, Sorvane_2DMap, ARRAYNUMBER(Sorvane_2DMap))
 
 namespace {
 
+using sorvane::gui::display_field;
 using sorvane::gui::group;
 using sorvane::gui::label;
 using sorvane::gui::matrix;
-using sorvane::gui::display_field;
 using sorvane::gui::real_field;
 
 // A label and a spinner after it. No spinner rounds to a granularity: a
@@ -205,6 +201,10 @@ void Sorvane_2D::buildStepSpinners(FXComposite* left) {
   angleStepSpinner = spinner(steps, "Angle=", 6, this, ID_ANGLE_STEP, kAngleSteps, 0.01);
   positionStepSpinner->setValue(0.01, FALSE);
   angleStepSpinner->setValue(0.1, FALSE);
+  // A step typed is the step of the next click at once, before Enter: the
+  // step shown is the step in effect.
+  for (FXRealSpinner* s : {positionStepSpinner, angleStepSpinner})
+    static_cast<sorvane::gui::DecimalSpinner*>(s)->setSendsWhileTyped(true);
 }
 
 // The element tab book in "ELEMENT:", tabs down the left side, with one tab
