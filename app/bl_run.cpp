@@ -39,9 +39,10 @@ void Sorvane_2D::runBoundaryLayer() {
   // The split reads the surface velocity of the panel solution: after a
   // failed solution there is none to read.
   if (s.SOLUTION_STATUS != SolutionStatus::kOk) {
+    const FXString reason = failureReason();
     blRun.failures.push_back(
         "The boundary layer needs a valid panel solution; the last solution failed: " +
-        std::string(s.SOLUTION_MESSAGE.c, s.SOLUTION_MESSAGE.trimmed_length()));
+        std::string(reason.text(), reason.length()));
     return;
   }
   // A run that would be refused is refused before the first split: the

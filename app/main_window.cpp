@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/bl_dialog.h"
+#include "app/decimal_spinner.h"
 #include "app/fox_compat.h"
 #include "app/message_box.h"
 #include "app/widget_kit.h"
@@ -60,20 +61,21 @@ FXIMPLEMENT(Sorvane_2D, FXMainWindow, Sorvane_2DMap, ARRAYNUMBER(Sorvane_2DMap))
 
 namespace {
 
+using sorvane::gui::display_field;
 using sorvane::gui::group;
 using sorvane::gui::label;
 using sorvane::gui::matrix;
 using sorvane::gui::real_field;
 
+// A label and a spinner after it. No spinner rounds to a granularity: a
+// click moves by exactly the increment (sorvane::gui::DecimalSpinner).
 FXRealSpinner* spinner(FXComposite* parent, const char* text, int columns, FXObject* target,
-                       FXSelector id, double lo, double hi, double increment,
-                       double granularity) {
+                       FXSelector id, const double (&range)[2], double increment) {
   label(parent, text);
-  FXRealSpinner* s =
-      new FXRealSpinner(parent, columns, target, id, sorvane::gui::kSpinnerStyle);
-  s->setRange(lo, hi, FALSE);
+  FXRealSpinner* s = new sorvane::gui::DecimalSpinner(parent, columns, target, id,
+                                                      sorvane::gui::kSpinnerStyle);
+  s->setRange(range[0], range[1], FALSE);
   s->setIncrement(increment);
-  s->setGranularity(granularity);
   return s;
 }
 
@@ -163,17 +165,17 @@ void Sorvane_2D::buildConfigurationGroup(FXComposite* left) {
 void Sorvane_2D::buildFlowGroups(FXComposite* left) {
   FXHorizontalFrame* row = new FXHorizontalFrame(left, FRAME_RIDGE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   FXMatrix* in = matrix(group(row, "Input Data:"), 2);
-  alphaSpinner = spinner(in, "Alpha=", 5, this, ID_ALPHA, -85, 85, 0.1, 0.001);
-  machSpinner = spinner(in, "Mach=", 5, this, ID_MACH, 0, 0.8, 0.02, 0.001);
-  sweptSpinner = spinner(in, "Swept=", 5, this, ID_SWEPT, 0, 85, 1, 0.001);
-  real_field(in, "B ref=", 7, &brefTarget, FXDataTarget::ID_VALUE);
+  alphaSpinner = spinner(in, "Alpha=", 5, this, ID_ALPHA, kFlowRanges[0], 0.1);
+  machSpinner = spinner(in, "Mach=", 5, this, ID_MACH, kFlowRanges[1], 0.02);
+  sweptSpinner = spinner(in, "Swept=", 5, this, ID_SWEPT, kFlowRanges[2], 1);
+  display_field(in, "B ref=", 7, &brefTarget);
   remillField = real_field(in, "Re mill=", 7, this, ID_REYNOLDS);
 
   FXMatrix* out = matrix(group(row, "Output Data:"), 2);
-  real_field(out, "Clift=", 10, &cliftTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Cdrag=", 10, &cdragTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Cmz=", 10, &cmzTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Clift(g)=", 10, &cliftGammaTarget, FXDataTarget::ID_VALUE);
+  display_field(out, "Clift=", 10, &cliftTarget);
+  display_field(out, "Cdrag=", 10, &cdragTarget);
+  display_field(out, "Cmz=", 10, &cmzTarget);
+  display_field(out, "Clift(g)=", 10, &cliftGammaTarget);
 }
 
 // The options: compressibility correction and trailing-edge condition; no
@@ -194,10 +196,15 @@ void Sorvane_2D::buildOptionGroups(FXComposite* left) {
 // The step spinners under "Delta Position & Delta angle:".
 void Sorvane_2D::buildStepSpinners(FXComposite* left) {
   FXMatrix* steps = matrix(group(left, "Delta Position & Delta angle:"), 4);
-  positionStepSpinner = spinner(steps, "XY=", 6, this, ID_POSITION_STEP, 0.0001, 0.1, 0.01, 0.001);
-  angleStepSpinner = spinner(steps, "Angle=", 6, this, ID_ANGLE_STEP, 0.0001, 5, 0.01, 0.001);
+  static constexpr double kPositionSteps[2] = {0.0001, 0.1}, kAngleSteps[2] = {0.0001, 5};
+  positionStepSpinner = spinner(steps, "XY=", 6, this, ID_POSITION_STEP, kPositionSteps, 0.01);
+  angleStepSpinner = spinner(steps, "Angle=", 6, this, ID_ANGLE_STEP, kAngleSteps, 0.01);
   positionStepSpinner->setValue(0.01, FALSE);
   angleStepSpinner->setValue(0.1, FALSE);
+  // A step typed is the step of the next click at once, before Enter: the
+  // step shown is the step in effect.
+  for (FXRealSpinner* s : {positionStepSpinner, angleStepSpinner})
+    static_cast<sorvane::gui::DecimalSpinner*>(s)->setSendsWhileTyped(true);
 }
 
 // The element tab book in "ELEMENT:", tabs down the left side, with one tab
@@ -218,7 +225,7 @@ void Sorvane_2D::buildElementTab(FXTabBook* book, int e) {
   FXGroupBox* page = group(book, "");
 
   FXMatrix* gen = matrix(group(page, "Gen.Param."), 4);
-  real_field(gen, "B elem=", 8, &t.belemTarget, FXDataTarget::ID_VALUE);
+  display_field(gen, "B elem=", 8, &t.belemTarget);
   label(gen, "Npanels=");
   t.npanelsField = new FXTextField(gen, 8, this, ID_NPANELS,
                                    sorvane::gui::kFieldStyle | TEXTFIELD_INTEGER);
@@ -229,25 +236,20 @@ void Sorvane_2D::buildElementTab(FXTabBook* book, int e) {
       new FXHorizontalFrame(group(page, "Axes"), LAYOUT_FILL_X | LAYOUT_FILL_Y);
   FXMatrix* inElement = matrix(group(axes, "Pos in Element"), 2);
   const auto& r = kPlacementRanges;
-  t.xfSpinner =
-      spinner(inElement, "Xf=", 7, this, ID_ELEMENT_PARAM, r[0][0], r[0][1], 0.01, 0.0001);
-  t.yfSpinner =
-      spinner(inElement, "Yf=", 7, this, ID_ELEMENT_PARAM, r[1][0], r[1][1], 0.01, 0.01);
+  t.xfSpinner = spinner(inElement, "Xf=", 7, this, ID_ELEMENT_PARAM, r[0], 0.01);
+  t.yfSpinner = spinner(inElement, "Yf=", 7, this, ID_ELEMENT_PARAM, r[1], 0.01);
   FXMatrix* inConfiguration = matrix(group(axes, "Pos in G.C.S"), 2);
-  t.xcSpinner =
-      spinner(inConfiguration, "Xc=", 7, this, ID_ELEMENT_PARAM, r[2][0], r[2][1], 0.01, 0.01);
-  t.ycSpinner =
-      spinner(inConfiguration, "Yc=", 7, this, ID_ELEMENT_PARAM, r[3][0], r[3][1], 0.01, 0.01);
-  t.angleSpinner = spinner(inConfiguration, "Angle=", 7, this, ID_ELEMENT_PARAM, r[4][0],
-                           r[4][1], 0.5, 0.001);
+  t.xcSpinner = spinner(inConfiguration, "Xc=", 7, this, ID_ELEMENT_PARAM, r[2], 0.01);
+  t.ycSpinner = spinner(inConfiguration, "Yc=", 7, this, ID_ELEMENT_PARAM, r[3], 0.01);
+  t.angleSpinner = spinner(inConfiguration, "Angle=", 7, this, ID_ELEMENT_PARAM, r[4], 0.5);
 
   FXMatrix* out = matrix(group(page, "Output for Element"), 4);
-  real_field(out, "Clift=", 10, &t.elementCliftTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Clift(g)=", 10, &t.elementCliftGammaTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Cdrag=", 10, &t.elementCdragTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Clift*b=", 10, &t.elementCliftBTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Cmz=", 10, &t.elementCmzTarget, FXDataTarget::ID_VALUE);
-  real_field(out, "Cmzo=", 10, &t.elementCmz0Target, FXDataTarget::ID_VALUE);
+  display_field(out, "Clift=", 10, &t.elementCliftTarget);
+  display_field(out, "Clift(g)=", 10, &t.elementCliftGammaTarget);
+  display_field(out, "Cdrag=", 10, &t.elementCdragTarget);
+  display_field(out, "Clift*b=", 10, &t.elementCliftBTarget);
+  display_field(out, "Cmz=", 10, &t.elementCmzTarget);
+  display_field(out, "Cmzo=", 10, &t.elementCmz0Target);
 }
 
 // "Save Result" and "BL Calculation" at the foot of the left column.

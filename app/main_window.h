@@ -65,8 +65,9 @@ class Sorvane_2D : public FX::FXMainWindow {
   static constexpr const char* kPositionsFromFile =
       "from input file, values: XX,YY,XAX,YAX DFL for each elements";
   static constexpr const char* kPositionsFromGeometry = "from geometry of airfoils ";
-  // The ranges of an element's placement spinners, low and high, in the
-  // order "Xf=", "Yf=", "Xc=", "Yc=", "Angle=".
+  // The ranges the spinners edit in, low and high: "Alpha=", "Mach=",
+  // "Swept=", and an element's "Xf=", "Yf=", "Xc=", "Yc=", "Angle=".
+  static constexpr double kFlowRanges[3][2] = {{-85, 85}, {0, 0.8}, {0, 85}};
   static constexpr double kPlacementRanges[5][2] = {
       {-1, 2}, {-0.5, 0.5}, {-1, 2}, {-10, 10}, {-85, 85}};
   // The tooltip of the placement spinners while the placement comes from
@@ -153,6 +154,10 @@ class Sorvane_2D : public FX::FXMainWindow {
   // text longer than the field is shown shortened; the whole text is the
   // field's tooltip (and is said in a box as well).
   void updateStatusLabel();
+  // Why the last solution failed: the solver's message reads "Solution
+  // failed: <reason>"; every box and the label say that lead once, so this
+  // is the reason alone.
+  static FX::FXString failureReason();
   // An error box over owner (see quietErrors).
   void showErrorOver(FX::FXWindow* owner, const FX::FXString& caption, const FX::FXString& text);
 
@@ -205,6 +210,9 @@ class Sorvane_2D : public FX::FXMainWindow {
   // "Multielement configuration:": shortened to its room, whole in its
   // tooltip.
   sorvane::gui::StatusLabel* configurationLabel = nullptr;
+  // "Alpha=", "Mach=", "Swept=", the step spinners and the placement
+  // spinners are sorvane::gui::DecimalSpinner: a click moves by exactly the
+  // step shown, and the text is the value in effect.
   FX::FXRealSpinner* alphaSpinner = nullptr;
   FX::FXRealSpinner* machSpinner = nullptr;
   FX::FXRealSpinner* sweptSpinner = nullptr;
@@ -217,6 +225,10 @@ class Sorvane_2D : public FX::FXMainWindow {
   FX::FXButton* blCalculationButton = nullptr;
   FX::FXCanvas* canvas = nullptr;
   ElementTab elements[sorvane::kMaxElements];
+  // "Alpha=", "Mach=", "Swept=", in the order of kFlowRanges.
+  std::array<FX::FXRealSpinner*, 3> flowSpinners() const {
+    return {alphaSpinner, machSpinner, sweptSpinner};
+  }
 
   // Data targets of the configuration's display strings.
   FX::FXDataTarget brefTarget, cliftTarget, cdragTarget, cmzTarget, cliftGammaTarget;
@@ -281,17 +293,19 @@ class Sorvane_2D : public FX::FXMainWindow {
   void showInformationOver(FX::FXWindow* owner, const FX::FXString& caption,
                            const FX::FXString& text);
   void elementPlacementToState(bool withPanelsAndTransition);
-  // Gives a placement spinner its range p of kPlacementRanges, widened to
-  // take a finite value beyond it: the spinner then shows that value as it
-  // is, so that an edit of any element's spinner, which copies every
-  // spinner into the state, moves no element the user did not touch. Edits
-  // stay within the widened range.
-  static void setPlacementRange(FX::FXRealSpinner* spinner, int p, double value);
+  // Gives a spinner its range (a row of kFlowRanges or kPlacementRanges),
+  // widened to take a finite value beyond it: the spinner then shows that
+  // value as it is, the value in effect, and a click moves from there; an
+  // edit of any element's spinner, which copies every spinner into the
+  // state, moves no element the user did not touch. Edits stay within the
+  // widened range.
+  static void setRangeTaking(FX::FXRealSpinner* spinner, const double (&range)[2],
+                             double value);
   // The placement spinners of every present element after a solution:
   // with the placement taken from the contours, they show the placement
   // the solution derived and are disabled, with the reason as their
   // tooltip; otherwise they are enabled, with the ranges they edit in
-  // (widened to the stored values, see setPlacementRange).
+  // (widened to the stored values, see setRangeTaking).
   void showPlacementInEffect();
   // "Xtru=" (surface 1) or "Xtrl=" (surface 2) of every present element:
   // the tab's field, text and value of that surface.

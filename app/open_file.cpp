@@ -98,9 +98,14 @@ void Sorvane_2D::loadControlsFromSolver() {
   const int n = sorvane::addressable_elements(s.NELEM);
   for (int i = n; i < sorvane::kMaxElements; ++i) elements[i].tab->hide();
 
-  alphaSpinner->setValue(s.ALPHA, FALSE);
-  machSpinner->setValue(s.MACH, FALSE);
-  sweptSpinner->setValue(s.SWEPT, FALSE);
+  // "Alpha=", "Mach=", "Swept=" show the file's values as they are, each
+  // range widened where the value lies beyond it, before the value is set.
+  const std::array<FXRealSpinner*, 3> flow = flowSpinners();
+  const double conditions[3] = {s.ALPHA, s.MACH, s.SWEPT};
+  for (int p = 0; p < 3; ++p) {
+    setRangeTaking(flow[p], kFlowRanges[p], conditions[p]);
+    flow[p]->setValue(conditions[p], FALSE);
+  }
 
   remillValue = s.REMILL;
   remillText = string_from_double(s.REMILL, 4);
@@ -112,9 +117,8 @@ void Sorvane_2D::loadControlsFromSolver() {
     // widened where the value lies beyond it, before the value is set.
     const std::array<FXRealSpinner*, 5> spinners = t.placementSpinners();
     const double placement[5] = {s.XAX(k), s.YAX(k), s.XX(k), s.YY(k), s.DFL(k)};
-    for (int p = 0; p < 5; ++p) setPlacementRange(spinners[p], p, placement[p]);
+    for (int p = 0; p < 5; ++p) setRangeTaking(spinners[p], kPlacementRanges[p], placement[p]);
     t.angleSpinner->setIncrement(0.1);
-    t.angleSpinner->setGranularity(0.01);
 
     t.angleSpinner->setValue(s.DFL(k), FALSE);
     t.xfSpinner->setValue(s.XAX(k), FALSE);

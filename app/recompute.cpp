@@ -50,15 +50,6 @@ sorvane::Result panel_counts_allowed(const int* typed, int n) {
   return sorvane::Result::success();
 }
 
-// Why the last solution failed: the solver's message reads "Solution
-// failed: <reason>"; the label and the box say that once.
-FXString failure_reason(const ProblemState& s) {
-  FXString reason(s.SOLUTION_MESSAGE.c, s.SOLUTION_MESSAGE.trimmed_length());
-  const FXString lead("Solution failed: ");
-  if (reason.left(lead.length()) == lead) reason.erase(0, lead.length());
-  return reason;
-}
-
 // Lines joined by sep.
 FXString joined(const std::vector<std::string>& lines, const char* sep) {
   FXString text;
@@ -70,6 +61,14 @@ FXString joined(const std::vector<std::string>& lines, const char* sep) {
 }
 
 }  // namespace
+
+FXString Sorvane_2D::failureReason() {
+  const ProblemState& s = state();
+  FXString reason(s.SOLUTION_MESSAGE.c, s.SOLUTION_MESSAGE.trimmed_length());
+  const FXString lead("Solution failed: ");
+  if (reason.left(lead.length()) == lead) reason.erase(0, lead.length());
+  return reason;
+}
 
 std::vector<std::string> Sorvane_2D::takeNewListingFailures() {
   sorvane::text::units().flush_all();
@@ -88,7 +87,7 @@ void Sorvane_2D::updateStatusLabel() {
   const ProblemState& s = state();
   FXString text;
   if (s.SOLUTION_STATUS == SolutionStatus::kFailed) {
-    text = "Solution failed: " + failure_reason(s);
+    text = "Solution failed: " + failureReason();
   } else if (s.SOLUTION_REMARK.trimmed_length() > 0) {
     // A valid solution with a remark (locally supersonic flow): the numbers
     // stay shown, and the field says what they are worth.
@@ -240,8 +239,9 @@ void Sorvane_2D::elementPlacementToState(bool withPanelsAndTransition) {
   }
 }
 
-void Sorvane_2D::setPlacementRange(FXRealSpinner* spinner, int p, double value) {
-  double lo = kPlacementRanges[p][0], hi = kPlacementRanges[p][1];
+void Sorvane_2D::setRangeTaking(FXRealSpinner* spinner, const double (&range)[2],
+                                double value) {
+  double lo = range[0], hi = range[1];
   if (std::isfinite(value)) {
     lo = std::min(lo, value);
     hi = std::max(hi, value);
@@ -267,7 +267,7 @@ void Sorvane_2D::showPlacementInEffect() {
         // Back from the contours, the range takes the stored value (the
         // one the spinner shows), so that re-enabling clamps nothing.
         if (!spinner->isEnabled()) {
-          setPlacementRange(spinner, p, inEffect[p]);
+          setRangeTaking(spinner, kPlacementRanges[p], inEffect[p]);
           spinner->enable();
           spinner->setTipText(FXString());
         }
@@ -275,7 +275,7 @@ void Sorvane_2D::showPlacementInEffect() {
       }
       // The solution derived the placement from the contour: shown as it
       // is, beyond the editing range too (the spinner takes no edit).
-      setPlacementRange(spinner, p, inEffect[p]);
+      setRangeTaking(spinner, kPlacementRanges[p], inEffect[p]);
       spinner->setValue(inEffect[p], FALSE);
       spinner->disable();
       spinner->setTipText(kPlacementFromContourTip);
@@ -373,7 +373,7 @@ void Sorvane_2D::refreshResults() {
     }
     if (!failureShown) {
       failureShown = true;
-      showError("Solution failed", "The panel solution failed: " + failure_reason(s) +
+      showError("Solution failed", "The panel solution failed: " + failureReason() +
                                        (lost.empty() ? FXString() : "\n" + lost));
     } else if (!lost.empty()) {
       showError("Listings", lost);

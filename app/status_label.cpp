@@ -2,12 +2,15 @@
 // shortened with "...", the whole text in the tooltip.
 #include "app/status_label.h"
 
+#include "app/message_box.h"
+
 using namespace FX;
 
 namespace sorvane::gui {
 
 FXDEFMAP(StatusLabel) StatusLabelMap[] = {
     FXMAPFUNC(SEL_PAINT, 0, StatusLabel::onPaint),
+    FXMAPFUNC(SEL_QUERY_TIP, 0, StatusLabel::onQueryTip),
 };
 
 FXIMPLEMENT(StatusLabel, FXLabel, StatusLabelMap, ARRAYNUMBER(StatusLabelMap))
@@ -88,6 +91,22 @@ long StatusLabel::onPaint(FXObject* sender, FXSelector sel, void* ptr) {
   hotoff = hot;
   options = style;
   return handled;
+}
+
+long StatusLabel::onQueryTip(FXObject* sender, FXSelector sel, void* ptr) {
+  // The toolkit's label answers with its tip as one line, which a long
+  // status makes wider than the screen: the tooltip then sticks out at both
+  // edges. Answered here as the label does, with the text broken to fit.
+  if (FXWindow::onQueryTip(sender, sel, ptr)) return 1;
+  if (!(flags & FLAG_TIP) || tip.empty()) return 0;
+  FXString lines = tip;
+  if (FXToolTip* tooltip = dynamic_cast<FXToolTip*>(sender)) {
+    // The tooltip's frame and padding take 10 pixels of its width.
+    const FXint room = getApp()->getRootWindow()->getWidth() - 2 * kScreenMargin - 10;
+    lines = wrap_to_width(tooltip->getFont(), tip, room > 1 ? room : 1);
+  }
+  sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &lines);
+  return 1;
 }
 
 }  // namespace sorvane::gui

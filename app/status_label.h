@@ -4,7 +4,8 @@
 // for shows, so no control of the window moves or changes size whatever the
 // text. A text that fits is drawn whole and centred; a longer one is drawn
 // shortened to the label's width, ending in "...", and the whole text is
-// the label's tooltip.
+// the label's tooltip, broken into lines that fit the screen (the message
+// boxes' line breaking) so that the tip lies within the screen.
 #pragma once
 
 #include "app/fox_compat.h"
@@ -33,6 +34,9 @@ class StatusLabel : public FX::FXLabel {
   virtual FX::FXint getDefaultHeight();
 
   long onPaint(FX::FXObject*, FX::FXSelector, void*);
+  // The tooltip asks for its text: the whole text (getTipText()), broken
+  // into lines no wider than the screen allows in the tooltip's font.
+  long onQueryTip(FX::FXObject*, FX::FXSelector, void*);
 
  private:
   FX::FXString widest;

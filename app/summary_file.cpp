@@ -142,7 +142,8 @@ void Sorvane_2D::writeSummaryFile() {
   outPath = numbered_name(inputPath, saveCounter, ".sum");
   if (s.SOLUTION_STATUS == SolutionStatus::kFailed) {
     // A failed solution leaves no numbers worth keeping.
-    showError("Save Result", "The last solution failed; " + outPath + " is not written.");
+    showError("Save Result",
+              "The last solution failed: " + failureReason() + "\n" + outPath + " is not written.");
     return;
   }
   NumberedFile out(str(outPath));

@@ -52,6 +52,16 @@ inline FX::FXTextField* real_field(FX::FXComposite* parent, const char* text, in
   return new FX::FXTextField(parent, columns, target, id, kFieldStyle | FX::TEXTFIELD_REAL);
 }
 
+// A label and a real-number field after it that only displays the string
+// its data target binds it to: it takes no typing (its text can still be
+// selected and copied).
+inline FX::FXTextField* display_field(FX::FXComposite* parent, const char* text, int columns,
+                                      FX::FXDataTarget* target) {
+  FX::FXTextField* f = real_field(parent, text, columns, target, FX::FXDataTarget::ID_VALUE);
+  f->setEditable(FALSE);
+  return f;
+}
+
 // A canvas with the cross-hair cursor.
 inline FX::FXCanvas* plot_canvas(FX::FXComposite* parent, FX::FXObject* target,
                                  FX::FXSelector id) {

@@ -164,21 +164,23 @@ TEST_F(WindowTest, FrameAndStartState) {
             FX::FXString("Equality Cp on upper and lower s. on t.e."));
   EXPECT_EQ(window->configurationLabel->getText(), FX::FXString(""));
 
+  // No spinner rounds a click to a granularity: a click moves by exactly
+  // the increment.
   struct Spin {
     FX::FXRealSpinner* s;
     double lo, hi, inc, gran, value;
   };
   const Spin spins[] = {
-      {window->alphaSpinner, -85, 85, 0.1, 0.001, 0},
-      {window->machSpinner, 0, 0.8, 0.02, 0.001, 0},
-      {window->sweptSpinner, 0, 85, 1, 0.001, 0},
-      {window->positionStepSpinner, 0.0001, 0.1, 0.01, 0.001, 0.01},
-      {window->angleStepSpinner, 0.0001, 5, 0.01, 0.001, 0.1},
-      {window->elements[4].xfSpinner, -1, 2, 0.01, 0.0001, 0},
-      {window->elements[4].yfSpinner, -0.5, 0.5, 0.01, 0.01, 0},
-      {window->elements[0].xcSpinner, -1, 2, 0.01, 0.01, 0},
-      {window->elements[2].ycSpinner, -10, 10, 0.01, 0.01, 0},
-      {window->elements[3].angleSpinner, -85, 85, 0.5, 0.001, 0},
+      {window->alphaSpinner, -85, 85, 0.1, 0, 0},
+      {window->machSpinner, 0, 0.8, 0.02, 0, 0},
+      {window->sweptSpinner, 0, 85, 1, 0, 0},
+      {window->positionStepSpinner, 0.0001, 0.1, 0.01, 0, 0.01},
+      {window->angleStepSpinner, 0.0001, 5, 0.01, 0, 0.1},
+      {window->elements[4].xfSpinner, -1, 2, 0.01, 0, 0},
+      {window->elements[4].yfSpinner, -0.5, 0.5, 0.01, 0, 0},
+      {window->elements[0].xcSpinner, -1, 2, 0.01, 0, 0},
+      {window->elements[2].ycSpinner, -10, 10, 0.01, 0, 0},
+      {window->elements[3].angleSpinner, -85, 85, 0.5, 0, 0},
   };
   for (const Spin& sp : spins) {
     double lo, hi;

@@ -63,19 +63,21 @@ class TreeWalk : public WidgetWalk {
 std::vector<std::string> expected_tree() {
   const std::string dt = ":" + hex(FXDataTarget::ID_VALUE);
   const std::string real10 = "F10R@";
+  // The fields that only display their strings take no typing.
+  const std::string ro = "-ro";
   std::vector<std::string> e = {
       "G:Multielement configuration:", "L:",
       "G:Input Data:", "M2",
       "L:Alpha=", "S5@win:" + hex(W::ID_ALPHA),
       "L:Mach=", "S5@win:" + hex(W::ID_MACH),
       "L:Swept=", "S5@win:" + hex(W::ID_SWEPT),
-      "L:B ref=", "F7R@bref" + dt,
+      "L:B ref=", "F7R@bref" + dt + ro,
       "L:Re mill=", "F7R@win:" + hex(W::ID_REYNOLDS),
       "G:Output Data:", "M2",
-      "L:Clift=", real10 + "clift" + dt,
-      "L:Cdrag=", real10 + "cdrag" + dt,
-      "L:Cmz=", real10 + "cmz" + dt,
-      "L:Clift(g)=", real10 + "cliftg" + dt,
+      "L:Clift=", real10 + "clift" + dt + ro,
+      "L:Cdrag=", real10 + "cdrag" + dt + ro,
+      "L:Cmz=", real10 + "cmz" + dt + ro,
+      "L:Clift(g)=", real10 + "cliftg" + dt + ro,
       "G:Compressibility Correction:", "M2",
       "R:No@win:" + hex(W::ID_COMPR_NONE),
       "R:Prandtl-Glauret@win:" + hex(W::ID_COMPR_PRANDTL_GLAUERT),
@@ -95,7 +97,7 @@ std::vector<std::string> expected_tree() {
     const std::vector<std::string> tab = {
         "T:" + std::to_string(i + 1), "G:",
         "G:Gen.Param.", "M4",
-        "L:B elem=", "F8R@belem" + n + dt,
+        "L:B elem=", "F8R@belem" + n + dt + ro,
         "L:Npanels=", "F8I@win:" + hex(W::ID_NPANELS),
         "L:Xtru=", "F7R@win:" + hex(W::ID_XTRU),
         "L:Xtrl=", "F7R@win:" + hex(W::ID_XTRL),
@@ -104,12 +106,12 @@ std::vector<std::string> expected_tree() {
         "G:Pos in G.C.S", "M2", "L:Xc=", "S7" + param, "L:Yc=", "S7" + param,
         "L:Angle=", "S7" + param,
         "G:Output for Element", "M4",
-        "L:Clift=", real10 + "eclift" + n + dt,
-        "L:Clift(g)=", real10 + "ecliftg" + n + dt,
-        "L:Cdrag=", real10 + "ecdrag" + n + dt,
-        "L:Clift*b=", real10 + "ecliftb" + n + dt,
-        "L:Cmz=", real10 + "ecmz" + n + dt,
-        "L:Cmzo=", real10 + "ecmz0" + n + dt,
+        "L:Clift=", real10 + "eclift" + n + dt + ro,
+        "L:Clift(g)=", real10 + "ecliftg" + n + dt + ro,
+        "L:Cdrag=", real10 + "ecdrag" + n + dt + ro,
+        "L:Clift*b=", real10 + "ecliftb" + n + dt + ro,
+        "L:Cmz=", real10 + "ecmz" + n + dt + ro,
+        "L:Cmzo=", real10 + "ecmz0" + n + dt + ro,
     };
     e.insert(e.end(), tab.begin(), tab.end());
   }
@@ -165,6 +167,32 @@ TEST_F(WindowTest, ResultFieldsShowTheirDisplayStrings) {
     EXPECT_EQ(f->getText(), shown[it->second]) << it->second;
   }
   EXPECT_EQ(bound, 5 + 5 * 7);
+}
+
+// "B ref=", "B elem=" and every result field only display their strings:
+// typing 2 into one and pressing Enter changes neither what it shows nor
+// the string behind it (once a field showed 2 while every result stayed on
+// the file's reference chord of 1, until the next solution put 1.0000 back).
+TEST_F(WindowTest, DisplayFieldsTakeNoTyping) {
+  ASSERT_TRUE(load(example_copy("typing", "main_flap.dat"))) << window->lastError.text();
+  settle();
+  TreeWalk t(window);
+  t.walk(window);
+  int tried = 0;
+  for (FXTextField* f : t.fields) {
+    auto it = t.names.find(f->getTarget());
+    if (it == t.names.end() || it->second == "win") continue;
+    FXDataTarget* target = static_cast<FXDataTarget*>(f->getTarget());
+    const FXString* bound = static_cast<const FXString*>(target->getData());
+    const FXString shown = f->getText(), held = *bound;
+    type_into(f, "2");
+    settle();
+    EXPECT_EQ(f->getText(), shown) << it->second;
+    EXPECT_EQ(*bound, held) << it->second;
+    ++tried;
+  }
+  EXPECT_EQ(tried, 5 + 5 * 7);
+  EXPECT_EQ(window->brefText, FXString("1.0000"));
 }
 
 // "Save Result" and "BL Calculation" at the foot of the left column lie

@@ -72,7 +72,7 @@ TEST_F(WindowTest, TwoElementFileSetsTheLoadedState) {
   EXPECT_NE(s.XX(2), 0.0);
   for (int i = 0; i < 2; ++i) {
     EXPECT_DOUBLE_EQ(window->elements[i].angleSpinner->getIncrement(), 0.1);
-    EXPECT_DOUBLE_EQ(window->elements[i].angleSpinner->getGranularity(), 0.01);
+    EXPECT_DOUBLE_EQ(window->elements[i].angleSpinner->getGranularity(), 0.0);
   }
   EXPECT_DOUBLE_EQ(window->elements[2].angleSpinner->getIncrement(), 0.5);  // absent element
   // Options as read: no compressibility correction, additional point, stored placement.
@@ -561,6 +561,218 @@ TEST_F(WindowTest, PlacementBackFromTheContourKeepsItsValues) {
   EXPECT_NEAR(after[4], stored[4] + 0.1, 1e-9);
 }
 
+// The text a spinner shows.
+FXString spinner_text(FX::FXRealSpinner* spinner) {
+  for (FX::FXWindow* c = spinner->getFirst(); c; c = c->getNext())
+    if (auto* f = dynamic_cast<FX::FXTextField*>(c)) return f->getText();
+  ADD_FAILURE() << "no text field";
+  return FXString();
+}
+
+FX::FXTextField* spinner_field(FX::FXRealSpinner* spinner) {
+  for (FX::FXWindow* c = spinner->getFirst(); c; c = c->getNext())
+    if (auto* f = dynamic_cast<FX::FXTextField*>(c)) return f;
+  return nullptr;
+}
+
+// A value as its plain decimal text (30, 0.85, -0.0001).
+FXString plain(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return FXString(text);
+}
+
+// What "Save Result" wrote into the summary file beside the input path:
+// the flow line's Alpha, Mach and Swept, and each element's Xf, Yf, Xc, Yc
+// and Angle, as texts.
+struct SummaryValues {
+  std::vector<std::string> flow;
+  std::vector<std::vector<std::string>> placement;
+};
+SummaryValues saved_values(const std::string& input) {
+  const std::vector<std::string> lines = read_lines(input.substr(0, input.size() - 4) + "_1.sum");
+  SummaryValues v;
+  if (lines.size() < 10) {
+    ADD_FAILURE() << "no summary";
+    return v;
+  }
+  std::istringstream flow(lines[4]);
+  v.flow.resize(3);
+  flow >> v.flow[0] >> v.flow[1] >> v.flow[2];
+  // Each element's placement line follows the heading that line 8 is.
+  for (std::size_t i = 8; i + 1 < lines.size(); ++i) {
+    if (lines[i] != lines[8]) continue;
+    std::istringstream row(lines[i + 1]);
+    std::string k;
+    std::vector<std::string> p(5);
+    row >> k >> p[0] >> p[1] >> p[2] >> p[3] >> p[4];
+    v.placement.push_back(p);
+  }
+  return v;
+}
+
+// "Alpha=", "Mach=" and "Swept=" show a file's value beyond their ranges as
+// read, the range widened to take it, so that the window states what the
+// solution uses and a click moves from there, while a click outward stays
+// at the file's value. A copy of examples/main_flap.dat at Mach 0.85 and
+// sweep 30 (0.74 normal to the sweep) shows 0.85, and one click on its down
+// arrow has "Save Result" write Mach 0.83. Values within the ranges keep
+// the ranges.
+TEST_F(WindowTest, FlowConditionsBeyondTheirRangesAreShownAsRead) {
+  struct Case {
+    const char* what;
+    double flow[3];  // Alpha, Mach, Swept of the file
+    int clicked;     // 0 "Alpha=", 1 "Mach=", 2 "Swept="
+    FX::FXuint arrow;
+    double after;  // its value after the click
+  };
+  const Case cases[] = {
+      {"Mach 0.85 at sweep 30, down", {4, 0.85, 30}, 1, FX::ARROW_DOWN, 0.83},
+      {"Mach 0.85 at sweep 30, up", {4, 0.85, 30}, 1, FX::ARROW_UP, 0.85},
+      {"Alpha 88, down", {88, 0, 0}, 0, FX::ARROW_DOWN, 87.9},
+      {"Alpha -88, down", {-88, 0, 0}, 0, FX::ARROW_DOWN, -88},
+      {"Swept -30, up", {4, 0, -30}, 2, FX::ARROW_UP, -29},
+      {"Swept 88, up", {0, 0, 88}, 2, FX::ARROW_UP, 88},
+      {"within the ranges", {4, 0.5, 30}, 1, FX::ARROW_UP, 0.52},
+  };
+  const int decimals[3] = {4, 4, 2};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (state().NCOMPUTE != 0) freshWindow();  // one file per window
+    const std::string path =
+        example_copy("flow" + std::to_string(n++), "main_flap.dat", [&](std::vector<std::string>& l) {
+          for (int p = 0; p < 3; ++p) set_field(l[3], p, field10(c.flow[p]));
+        });
+    ASSERT_TRUE(load(path)) << window->lastError.text();
+    settle();  // the arrows' update: each is enabled where its spinner can move
+    ProblemState& s = state();
+    ASSERT_EQ(s.SOLUTION_STATUS, SolutionStatus::kOk) << s.SOLUTION_MESSAGE.c;
+    const std::array<FX::FXRealSpinner*, 3> spinners = window->flowSpinners();
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(spinners[p]->getValue(), c.flow[p]) << p;
+      EXPECT_EQ(spinner_text(spinners[p]), plain(c.flow[p])) << p;
+      double lo = 0, hi = 0;
+      spinners[p]->getRange(lo, hi);
+      EXPECT_EQ(lo, std::min(W::kFlowRanges[p][0], c.flow[p])) << p;
+      EXPECT_EQ(hi, std::max(W::kFlowRanges[p][1], c.flow[p])) << p;
+    }
+    click_arrow(spinners[c.clicked], c.arrow);
+    double expected[3] = {c.flow[0], c.flow[1], c.flow[2]};
+    expected[c.clicked] = c.after;
+    const double inState[3] = {s.ALPHA, s.MACH, s.SWEPT};
+    send(W::ID_SAVE_RESULT);
+    const SummaryValues saved = saved_values(path);
+    ASSERT_EQ(saved.flow.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(spinners[p]->getValue(), expected[p]) << p;
+      EXPECT_EQ(spinner_text(spinners[p]), plain(expected[p])) << p;
+      EXPECT_EQ(inState[p], expected[p]) << p;
+      EXPECT_EQ(saved.flow[p], sorvane::gui::string_from_double(expected[p], decimals[p]).text())
+          << p;
+    }
+  }
+}
+
+// The decimal x stands for, to eight decimals (the file's values have at
+// most five, the steps here four), as its nearest double.
+double decimal(double x) { return std::round(x * 1e8) / 1e8; }
+
+// Every arrow click moves the spinner that "XY=" or "Angle=" under "Delta
+// Position & Delta angle:" drives by exactly the step shown, down to the
+// step spinners' 0.0001 (once the spinners rounded every click to their own
+// granularity of 0.01 or 0.001: three clicks of 0.004 on "Xc=" left the
+// flap where it was, three of 0.006 moved it 0.03). The spinner shows the
+// value the solution and "Save Result" then use, the double of the decimal
+// it reads (no error gathers: three clicks of 0.004 from 0.99 are 1.002,
+// not 1.0019999999999998); also after a value typed into it, and with a
+// step that the step spinner reached by a click of its own.
+TEST_F(WindowTest, ClicksMoveByExactlyTheStepShown) {
+  using Pick = FX::FXRealSpinner* (*)(W*);
+  const Pick alpha = [](W* w) { return w->alphaSpinner; };
+  const Pick swept = [](W* w) { return w->sweptSpinner; };
+  const Pick mainYf = [](W* w) { return w->elements[0].yfSpinner; };
+  const Pick flapXf = [](W* w) { return w->elements[1].xfSpinner; };
+  const Pick flapXc = [](W* w) { return w->elements[1].xcSpinner; };
+  const Pick flapYc = [](W* w) { return w->elements[1].ycSpinner; };
+  const Pick flapAngle = [](W* w) { return w->elements[1].angleSpinner; };
+  struct Case {
+    const char* what;
+    Pick spinner;
+    int element, column;  // where "Save Result" writes it (element 0: the flow line)
+    bool angleStep;       // "Angle=" under the steps, else "XY="
+    const char* step;     // typed into the step spinner ("!" at its end: no Enter after it)
+    int stepClicks;       // then clicks on the step spinner itself (its own 0.01)
+    const char* typed;    // typed into the clicked spinner first, or none
+    int clicks;           // up (> 0) or down (< 0)
+  };
+  const Case cases[] = {
+      {"XY= 0.004, three clicks up on the flap's Xc=", flapXc, 2, 2, false, "0.004", 0, nullptr, 3},
+      {"XY= 0.006, three clicks up on the flap's Xc=", flapXc, 2, 2, false, "0.006", 0, nullptr, 3},
+      {"XY= 0.004 typed without Enter, three clicks up on the flap's Xc=", flapXc, 2, 2, false,
+       "0.004!", 0, nullptr, 3},
+      {"XY= 0.0001, one click down on the main's Yf=", mainYf, 1, 1, false, "0.0001", 0, nullptr,
+       -1},
+      {"XY= 0.0007, two clicks up on the flap's Xf=", flapXf, 2, 0, false, "0.0007", 0, nullptr, 2},
+      {"XY= 0.004, one click up after 0.98372 typed into the flap's Xc=", flapXc, 2, 2, false,
+       "0.004", 0, "0.98372", 1},
+      {"XY= 0.0104 and a click down on it, one click up on the flap's Yc=", flapYc, 2, 3, false,
+       "0.0104", -1, nullptr, 1},
+      {"Angle= 0.0001, one click up on Alpha=", alpha, 0, 0, true, "0.0001", 0, nullptr, 1},
+      {"Angle= 0.0003, two clicks up on Swept=", swept, 0, 2, true, "0.0003", 0, nullptr, 2},
+      {"Angle= 0.004, three clicks down on the flap's Angle=", flapAngle, 2, 4, true, "0.004", 0,
+       nullptr, -3},
+      {"Angle= 0.0001, one click up after 4.12345 typed into Alpha=", alpha, 0, 0, true, "0.0001",
+       0, "4.12345", 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (state().NCOMPUTE != 0) freshWindow();  // one file per window
+    const std::string path = example_copy("steps" + std::to_string(n++), "main_flap.dat");
+    ASSERT_TRUE(load(path)) << window->lastError.text();
+    settle();
+    FX::FXRealSpinner* const stepSpinner =
+        c.angleStep ? window->angleStepSpinner : window->positionStepSpinner;
+    const std::string typedStep = c.step;
+    const bool enter = typedStep.back() != '!';
+    type_into(spinner_field(stepSpinner), enter ? typedStep : typedStep.substr(0, typedStep.size() - 1),
+              enter);
+    for (int i = 0; i < std::abs(c.stepClicks); ++i)
+      click_arrow(stepSpinner, c.stepClicks > 0 ? FX::ARROW_UP : FX::ARROW_DOWN);
+    const double step = decimal(std::strtod(c.step, nullptr) + 0.01 * c.stepClicks);
+    EXPECT_EQ(stepSpinner->getValue(), step);
+    EXPECT_EQ(spinner_text(stepSpinner), plain(step));
+
+    FX::FXRealSpinner* const clicked = c.spinner(window);
+    if (c.typed) {
+      type_into(spinner_field(clicked), c.typed);
+      EXPECT_EQ(clicked->getValue(), std::strtod(c.typed, nullptr));
+    }
+    const double start = clicked->getValue();
+    const int count = state().NCOMPUTE;
+    for (int i = 0; i < std::abs(c.clicks); ++i)
+      click_arrow(clicked, c.clicks > 0 ? FX::ARROW_UP : FX::ARROW_DOWN);
+    EXPECT_EQ(state().NCOMPUTE, count + std::abs(c.clicks));
+
+    const double expected = decimal(start + c.clicks * step);
+    EXPECT_EQ(clicked->getValue(), expected);
+    EXPECT_EQ(spinner_text(clicked), plain(expected));
+    const ProblemState& s = state();
+    const double inState = c.element == 0 ? std::array<double, 3>{s.ALPHA, s.MACH, s.SWEPT}[c.column]
+                                          : placement_of(c.element)[c.column];
+    EXPECT_EQ(inState, expected);
+
+    send(W::ID_SAVE_RESULT);
+    const SummaryValues saved = saved_values(path);
+    ASSERT_EQ(saved.placement.size(), 2u);
+    const std::string written = c.element == 0 ? saved.flow[c.column]
+                                               : saved.placement[c.element - 1][c.column];
+    const int decimals = (c.element == 0 && c.column == 2) || (c.element > 0 && c.column == 4) ? 2 : 4;
+    EXPECT_EQ(written, sorvane::gui::string_from_double(expected, decimals).text());
+  }
+}
+
 TEST_F(WindowTest, PanelCountsOutsideTheCapacitiesAreRefused) {
   ASSERT_TRUE(load(example_copy("npanels", "main_flap.dat")));
   ProblemState& s = state();
@@ -641,16 +853,25 @@ TEST_F(WindowTest, FailedSolutionShowsItsReasonAndNoNumbers) {
   // The same failure again: no second box.
   send(W::ID_ALPHA);
   EXPECT_EQ(window->errorCount, 1);
-  // Saving is refused rather than writing stale numbers.
+  // Saving is refused rather than writing stale numbers, and so is the
+  // boundary-layer run; each box gives the reason once.
   send(W::ID_SAVE_RESULT);
   EXPECT_EQ(window->errorCount, 2);
+  EXPECT_NE(window->lastError.find("The last solution failed: the reference chord BREF is 0"), -1)
+      << window->lastError.text();
+  EXPECT_EQ(window->lastError.find("failed: Solution failed"), -1) << window->lastError.text();
+  send(W::ID_BL_CALCULATION);
+  EXPECT_EQ(window->errorCount, 3);
+  EXPECT_NE(window->lastError.find("the last solution failed: the reference chord BREF is 0"), -1)
+      << window->lastError.text();
+  EXPECT_EQ(window->lastError.find("failed: Solution failed"), -1) << window->lastError.text();
   // Once the solution works again the numbers and the label come back.
   s.BREF = 1.0;
   send(W::ID_ALPHA);
   EXPECT_EQ(s.SOLUTION_STATUS, SolutionStatus::kOk);
   EXPECT_EQ(window->configurationLabel->getText(), window->configurationText);
   EXPECT_GT(window->cliftText.length(), 0);
-  EXPECT_EQ(window->errorCount, 2);
+  EXPECT_EQ(window->errorCount, 3);
 }
 
 // A correction past its pole is no solution: the window shows why and no
@@ -720,6 +941,86 @@ TEST_F(WindowTest, CompressibilityCorrectionOutOfRange) {
   EXPECT_EQ(whole.left(8), FXString("Remark: ")) << whole.text();
   EXPECT_EQ(whole.right(end.length()), end) << whole.text();
   EXPECT_EQ(window->configurationLabel->getTipText(), whole);
+}
+
+// The text with every run of blanks and line breaks as one blank.
+std::string words_of(const FXString& text) {
+  std::string out;
+  bool blank = false;
+  for (int i = 0; i < text.length(); ++i) {
+    const char ch = text[i];
+    if (ch == ' ' || ch == '\n') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += ch;
+  }
+  return out;
+}
+
+// The remark of a swept five-element configuration that is locally
+// supersonic on every element (five copies of the main aerofoil of
+// examples/main_flap.dat, 1.5 chords apart, at Mach 0.75 and sweep 30 with
+// Prandtl-Glauert) is far wider than the screen on one line. Its tooltip
+// over "Multielement configuration:" holds it whole, broken into lines, and
+// lies wholly within the 1280 by 1024 screen wherever the pointer enters
+// the field (once it was one line of some 1,500 pixels, cut at both edges).
+TEST_F(WindowTest, RemarkTooltipLiesWithinTheScreen) {
+  const std::string path = example_copy("five", "main_flap.dat", [](std::vector<std::string>& l) {
+    const std::vector<std::string> mainElement(l.begin() + 6, l.begin() + 132);
+    l.resize(6);
+    set_field(l[1], 1, field10(5));  // NELEM
+    set_field(l[1], 3, field10(1));  // Prandtl-Glauert
+    set_field(l[3], 0, field10(0));
+    set_field(l[3], 1, field10(0.75));
+    set_field(l[3], 2, field10(30));
+    for (int k = 0; k < 5; ++k) {
+      std::vector<std::string> e = mainElement;
+      set_field(e[3], 3, field10(1.5 * k));  // YY
+      l.insert(l.end(), e.begin(), e.end());
+    }
+  });
+  ASSERT_TRUE(load(path)) << window->lastError.text();
+  ASSERT_EQ(state().NELEM, 5);
+  ASSERT_EQ(state().SOLUTION_STATUS, SolutionStatus::kOk);
+  settle();
+  sorvane::gui::StatusLabel* const label = window->configurationLabel;
+  const FXString whole = label->getText();
+  ASSERT_EQ(whole.left(8), FXString("Remark: ")) << whole.text();
+  ASSERT_NE(whole.find("; 5 elements reach below Cp*"), -1) << whole.text();
+  FX::FXRootWindow* root = test_app().getRootWindow();
+  ASSERT_EQ(root->getWidth(), 1280);
+  ASSERT_EQ(root->getHeight(), 1024);
+  ASSERT_GT(test_app().getNormalFont()->getTextWidth(whole), root->getWidth());
+
+  FX::FXToolTip tip(&test_app(), FX::TOOLTIP_PERMANENT);
+  tip.create();
+  int lx = 0, ly = 0;
+  label->translateCoordinatesTo(lx, ly, root, 0, 0);
+  const int h = label->getHeight();
+  for (const int x : {lx + 2, lx + label->getWidth() / 2, lx + label->getWidth() - 2}) {
+    SCOPED_TRACE("pointer at x " + std::to_string(x));
+    root->setCursorPosition(x, ly + h / 2);
+    FX::FXEvent ev = FX::FXEvent();
+    ev.type = FX::SEL_ENTER;
+    ev.code = FX::CROSSINGNORMAL;
+    label->handle(label, FXSEL(FX::SEL_ENTER, 0), &ev);
+    ASSERT_EQ(label->handle(&tip, FXSEL(FX::SEL_QUERY_TIP, 0), nullptr), 1);
+    tip.handle(&tip, FXSEL(FX::SEL_TIMEOUT, FX::FXToolTip::ID_TIP_SHOW), nullptr);
+    settle();
+    EXPECT_TRUE(tip.shown());
+    EXPECT_EQ(words_of(tip.getText()), words_of(whole));
+    EXPECT_GT(tip.getText().contains('\n'), 0);
+    EXPECT_GE(tip.getX(), 0);
+    EXPECT_GE(tip.getY(), 0);
+    EXPECT_LE(tip.getX() + tip.getWidth(), root->getWidth());
+    EXPECT_LE(tip.getY() + tip.getHeight(), root->getHeight());
+    tip.hide();
+  }
+  // Asked again, the field still holds the text whole on one line.
+  EXPECT_EQ(label->getTipText(), whole);
 }
 
 }  // namespace

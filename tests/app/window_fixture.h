@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <fxkeys.h>
+
 #include "app/main_window.h"
 #include "solver/state/problem_state.h"
 #include "tests/example_copy.h"
@@ -37,6 +39,23 @@ inline void settle() {
     test_app().repaint();  // the exposures the toolkit has gathered
     test_app().flush(TRUE);
   }
+}
+
+// Types text into a field as the keyboard does, over what the field held
+// (selected first), and presses Enter unless asked not to.
+inline void type_into(FX::FXTextField* field, const std::string& text, bool enter = true) {
+  field->handle(field, FXSEL(FX::SEL_COMMAND, FX::FXTextField::ID_SELECT_ALL), nullptr);
+  FX::FXEvent ev = FX::FXEvent();
+  ev.type = FX::SEL_KEYPRESS;
+  for (const char c : text) {
+    ev.code = static_cast<unsigned char>(c);  // a printable key's symbol is its character
+    ev.text = FX::FXString(c, 1);
+    field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &ev);
+  }
+  if (!enter) return;
+  ev.code = FX::KEY_Return;
+  ev.text = FX::FXString();
+  field->handle(field, FXSEL(FX::SEL_KEYPRESS, 0), &ev);
 }
 
 class WindowTest : public ::testing::Test {
