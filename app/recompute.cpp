@@ -89,8 +89,9 @@ void Sorvane_2D::updateStatusLabel() {
   if (s.SOLUTION_STATUS == SolutionStatus::kFailed) {
     text = "Solution failed: " + failureReason();
   } else if (s.SOLUTION_REMARK.trimmed_length() > 0) {
-    // A valid solution with a remark (locally supersonic flow): the numbers
-    // stay shown, and the field says what they are worth.
+    // A valid solution with a remark (locally supersonic flow, panel nodes
+    // off their contour): the numbers stay shown, and the field says what
+    // they are worth.
     text = "Remark: " + FXString(s.SOLUTION_REMARK.c, s.SOLUTION_REMARK.trimmed_length());
   }
   const FXString lost = joined(sorvane::text::units().failure_messages(), "; ");
