@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/main_window.h"
+#include "app/spinner_wheel.h"
 #include "app/widget_kit.h"
 #include "solver/state/limits.h"
 #include "solver/state/problem_state.h"
@@ -92,8 +93,9 @@ BlCalc_2D::BlCalc_2D(Sorvane_2D* owner)
   {
     FXHorizontalFrame* row = new FXHorizontalFrame(controls, LAYOUT_FILL_Y);
     label(row, "N elem.=");
-    elementSpinner =
-        new FXSpinner(row, 2, this, ID_ELEMENT, SPIN_CYCLIC | sorvane::gui::kSpinnerStyle);
+    // A wheel notch over it is one arrow click: one element on.
+    elementSpinner = new sorvane::gui::IntegerSpinner(row, 2, this, ID_ELEMENT,
+                                                      SPIN_CYCLIC | sorvane::gui::kSpinnerStyle);
     // A spinner cannot hold an empty range; the dialog is made for at
     // least one element.
     const int n = sorvane::addressable_elements(state().NELEM);

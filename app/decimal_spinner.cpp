@@ -16,7 +16,9 @@ FXDEFMAP(DecimalSpinner) DecimalSpinnerMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, DecimalSpinner::onKeyPress),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_ENTRY, DecimalSpinner::onCmdEntry),
     FXMAPFUNC(SEL_CHANGED, FXRealSpinner::ID_ENTRY, DecimalSpinner::onChgEntry),
-    FXMAPFUNC(SEL_MOUSEWHEEL, FXRealSpinner::ID_ENTRY, DecimalSpinner::onWheelEntry),
+    FXMAPFUNC(SEL_MOUSEWHEEL, 0, DecimalSpinner::onMouseWheel),
+    FXMAPFUNCS(SEL_MOUSEWHEEL, FXRealSpinner::ID_INCREMENT, FXRealSpinner::ID_ENTRY,
+               DecimalSpinner::onMouseWheel),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_INCREMENT, DecimalSpinner::onCmdIncrement),
     FXMAPFUNC(SEL_COMMAND, FXRealSpinner::ID_DECREMENT, DecimalSpinner::onCmdDecrement),
 };
@@ -87,9 +89,8 @@ DecimalSpinner::DecimalSpinner(FXComposite* parent, FXint columns, FXObject* tar
 }
 
 void DecimalSpinner::setValue(FXdouble value, FXbool notify) {
-  // Only the click's own sum, the value plus or minus the increment (ten
-  // of them with Control and the wheel): whatever the target then sets is
-  // kept as it is.
+  // Only the click's own sum, the value plus or minus the increment:
+  // whatever the target then sets is kept as it is.
   if (clicking) {
     clicking = false;
     value = decimal_sum(value, pos, incr);
@@ -112,9 +113,8 @@ long DecimalSpinner::onCmdDecrement(FXObject* sender, FXSelector sel, void* ptr)
   return FXRealSpinner::onCmdDecrement(sender, sel, ptr);
 }
 
-long DecimalSpinner::onWheelEntry(FXObject* sender, FXSelector sel, void* ptr) {
-  Click click(clicking);
-  return FXRealSpinner::onWheelEntry(sender, sel, ptr);
+long DecimalSpinner::onMouseWheel(FXObject*, FXSelector, void* ptr) {
+  return wheel_as_clicks(this, upButton, downButton, notches, ptr);
 }
 
 long DecimalSpinner::onKeyPress(FXObject* sender, FXSelector sel, void* ptr) {

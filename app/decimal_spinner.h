@@ -5,8 +5,9 @@
 // (a click of 0.004 on a spinner of granularity 0.01 goes nowhere; one of
 // 0.006 moves by 0.01) and shows its value with six significant digits, so
 // that 12.34567 reads 12.3457 while 12.34567 is in effect. This spinner
-// rounds nothing to a granularity: a click (arrow, wheel, Up or Down key)
-// moves the value by the increment, and the sum is taken as the decimal
+// rounds nothing to a granularity: a click (arrow, Up or Down key, or one
+// notch of the mouse wheel, see spinner_wheel.h) moves the value by the
+// increment, and the sum is taken as the decimal
 // it stands for (decimal_sum), so that three clicks of 0.004 from 0.4 give
 // the double of 0.412 and not 0.41200000000000003, and no error gathers
 // however many clicks follow. A value set by the program or typed is kept
@@ -14,6 +15,7 @@
 #pragma once
 
 #include "app/fox_compat.h"
+#include "app/spinner_wheel.h"
 
 namespace sorvane::gui {
 
@@ -51,8 +53,10 @@ class DecimalSpinner : public FX::FXRealSpinner {
   // The toolkit's click paths, each marked as a click for setValue.
   long onCmdIncrement(FX::FXObject*, FX::FXSelector, void*);
   long onCmdDecrement(FX::FXObject*, FX::FXSelector, void*);
-  long onWheelEntry(FX::FXObject*, FX::FXSelector, void*);
   long onKeyPress(FX::FXObject*, FX::FXSelector, void*);
+  // The wheel over the text, an arrow or the frame: one arrow click per
+  // notch.
+  long onMouseWheel(FX::FXObject*, FX::FXSelector, void*);
   // Enter in the text: the typed value (within the range) shown by its
   // shortest text, then sent to the target.
   long onCmdEntry(FX::FXObject*, FX::FXSelector, void*);
@@ -68,6 +72,7 @@ class DecimalSpinner : public FX::FXRealSpinner {
  private:
   bool clicking = false;
   bool sendsWhileTyped = false;
+  WheelNotches notches;
 };
 
 }  // namespace sorvane::gui

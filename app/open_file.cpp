@@ -97,6 +97,11 @@ void Sorvane_2D::loadControlsFromSolver() {
 
   const int n = sorvane::addressable_elements(s.NELEM);
   for (int i = n; i < sorvane::kMaxElements; ++i) elements[i].tab->hide();
+  // The page shown is a present element's: the current tab's where its
+  // element is present, else the first element's. (A hidden tab keeps its
+  // page shown while it is the current one.)
+  if (n > 0 && elementTabBook->getCurrent() >= n) elementTabBook->setCurrent(0, FALSE);
+  currentElement = elementTabBook->getCurrent();
 
   // "Alpha=", "Mach=", "Swept=" show the file's values as they are, each
   // range widened where the value lies beyond it, before the value is set.
