@@ -113,6 +113,51 @@ TEST_F(WindowTest, TwoElementFileSetsTheLoadedState) {
   EXPECT_TRUE(window->blDialog != nullptr || window->errorCount == errors + 1);
 }
 
+// After a load the page shown is a present element's: the current tab's
+// where its element is present, else the first element's. The tab is
+// chosen with the pointer and "Npanels=" typed on its page before the
+// two-element file is opened.
+TEST_F(WindowTest, PageShownAfterALoadIsAPresentElements) {
+  struct Case {
+    int chosen;  // 0-based tab clicked before the load
+    int shown;   // 0-based page shown after it
+  };
+  const Case cases[] = {{3, 0}, {4, 0}, {2, 0}, {1, 1}, {0, 0}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tab " + std::to_string(c.chosen + 1) + " chosen");
+    freshWindow();
+    FX::FXTabItem* const tab = window->elements[c.chosen].tab;
+    FX::FXEvent ev = FX::FXEvent();
+    ev.type = FX::SEL_LEFTBUTTONPRESS;
+    ev.code = FX::LEFTBUTTON;
+    ev.win_x = ev.win_y = 3;
+    tab->handle(tab, FXSEL(FX::SEL_LEFTBUTTONPRESS, 0), &ev);
+    ev.type = FX::SEL_LEFTBUTTONRELEASE;
+    tab->handle(tab, FXSEL(FX::SEL_LEFTBUTTONRELEASE, 0), &ev);
+    settle();
+    ASSERT_EQ(window->elementTabBook->getCurrent(), c.chosen);
+    ASSERT_EQ(window->currentElement, c.chosen);
+    type_into(window->elements[c.chosen].npanelsField, "150");
+
+    ASSERT_TRUE(load(example_copy("page" + std::to_string(n++), "main_flap.dat")))
+        << window->lastError.text();
+    settle();
+    EXPECT_EQ(window->elementTabBook->getCurrent(), c.shown);
+    EXPECT_EQ(window->currentElement, c.shown);
+    for (int i = 0; i < 5; ++i) {
+      FX::FXWindow* const page = window->elements[i].tab->getNext();
+      EXPECT_EQ(page->shown() != 0, i == c.shown) << "page " << i + 1;
+      EXPECT_EQ(window->elements[i].tab->shown() != 0, i < 2) << "tab " << i + 1;
+    }
+    // The page shown is the one its edits reach.
+    const int count = state().NCOMPUTE;
+    type_into(window->elements[c.shown].npanelsField, "100");
+    EXPECT_EQ(state().NPANELS(c.shown + 1), 100);
+    EXPECT_EQ(state().NCOMPUTE, count + 1);
+  }
+}
+
 TEST_F(WindowTest, FileWithoutBoundaryLayerRecordsDisablesItsControls) {
   ASSERT_TRUE(load(example_copy("load3", "slat_main_flap.dat"))) << window->lastError.text();
   ASSERT_EQ(state().NELEM, 3);
