@@ -7,9 +7,9 @@
 // that 12.34567 reads 12.3457 while 12.34567 is in effect. This spinner
 // rounds nothing to a granularity: a click (arrow, Up or Down key, or one
 // notch of the mouse wheel, see spinner_wheel.h) moves the value by the
-// increment, and the sum is taken as the decimal
-// it stands for (decimal_sum), so that three clicks of 0.004 from 0.4 give
-// the double of 0.412 and not 0.41200000000000003, and no error gathers
+// increment, and the sum is taken as the decimal it stands for
+// (decimal_sum), so that three clicks of 0.004 from 0.4 give the double of
+// 0.412 and not 0.41200000000000003, and no error gathers
 // however many clicks follow. A value set by the program or typed is kept
 // as it is. The text is the shortest that reads back as the value held.
 #pragma once
