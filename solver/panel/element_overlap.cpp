@@ -337,9 +337,11 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
   const int k = o.k, last = o.last, le = last / 2;  // node m+1, the leading edge
   const double* x0 = s.XPN0.column(k);
   const double* y0 = s.YPN0.column(k);
-  // Neighbours.
+  // Neighbours (a fold needs its three nodes on one line).
   for (int i = 0; i + 1 < last; ++i)
-    if (fold_back(o, joint_of(o, i, i + 1), &hit)) return hit;
+    if (orient(o.x[i], o.y[i], o.x[i + 1], o.y[i + 1], o.x[i + 2], o.y[i + 2]) == 0 &&
+        fold_back(o, joint_of(o, i, i + 1), &hit))
+      return hit;
   if (o.base) {
     if (fold_back(o, joint_of(o, 0, last), &hit) ||
         fold_back(o, joint_of(o, last - 1, last), &hit))
@@ -350,12 +352,10 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
   // The surfaces as chains in rising x; the margin of the intervals.
   const Chain a{x0, le - 1, -1, le}, b{x0, le, 1, last - le};
   bool oneWay = true;
+  for (int i = 0; i < le; ++i) oneWay &= x0[i] >= x0[i + 1];
+  for (int i = le; i < last; ++i) oneWay &= x0[i] <= x0[i + 1];
   double reach = 0;
-  for (int i = 0; i <= last; ++i) {
-    if (i < le && !(x0[i] >= x0[i + 1])) oneWay = false;
-    if (i >= le && i < last && !(x0[i] <= x0[i + 1])) oneWay = false;
-    reach = std::max({reach, std::fabs(x0[i]), std::fabs(y0[i])});
-  }
+  for (int i = 0; i <= last; ++i) reach = std::max(reach, std::fabs(x0[i]) + std::fabs(y0[i]));
   const double w = 2 * kCandidateMargin *
                    (reach + std::fabs(s.XAX(k)) + std::fabs(s.YAX(k)) + std::fabs(s.XX(k)) +
                     std::fabs(s.YY(k)));
@@ -363,17 +363,28 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
     all_pairs(o, &hit);
     return hit;
   }
-  // The base against every panel but its neighbours (panels 1 and N).
-  if (o.base)
-    for (int i = 1; i + 1 < last; ++i)
-      if (segments_meet(o, i, last, &hit)) return hit;
+  // The base against the panels at its x but its neighbours (panels 1 and
+  // N), from the trailing edge of each surface forward.
+  if (o.base) {
+    const double lo = std::min(x0[0], x0[last]) - w;
+    for (const Chain* c : {&a, &b})
+      for (int r = c->count - 1; r >= 0 && c->hi(r) >= lo; --r) {
+        const int i = c->segment(r);
+        if (i != 0 && i != last - 1 && segments_meet(o, i, last, &hit)) return hit;
+      }
+  }
   // Panels of the two surfaces whose x intervals overlap.
   int from = 0;
   for (int r = 0; r < a.count; ++r) {
     const double lo = a.lo(r) - w, hi = a.hi(r) + w;
     while (from < b.count && b.hi(from) < lo) ++from;
-    for (int q = from; q < b.count && b.lo(q) <= hi; ++q)
-      if (pair_meets(o, a.segment(r), b.segment(q), &hit)) return hit;
+    for (int q = from; q < b.count && b.lo(q) <= hi; ++q) {
+      // Neighbours of the two surfaces: at the leading edge, and at a
+      // closed trailing edge (their folds are looked at above).
+      const int i = a.segment(r), j = b.segment(q);
+      if ((i == le - 1 && j == le) || (!o.base && i == 0 && j == last - 1)) continue;
+      if (segments_meet(o, i, j, &hit)) return hit;
+    }
   }
   // Panels of one surface beyond their neighbours.
   for (const Chain* c : {&a, &b})
