@@ -303,8 +303,9 @@ bool fold_back(const Outline& o, const Joint& jt, OwnHit* hit) {
   return true;
 }
 
-// Segments i < j that are no neighbours, decided as two elements' are.
+// Segments i and j that are no neighbours, decided as two elements' are.
 bool segments_meet(const Outline& o, int i, int j, OwnHit* hit) {
+  if (i > j) std::swap(i, j);
   const int i2 = o.to(i), j2 = o.to(j);
   const SegmentMeeting m =
       meet(o.x[i], o.y[i], o.x[i2], o.y[i2], o.x[j], o.y[j], o.x[j2], o.y[j2]);
@@ -397,7 +398,11 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
 // The chord-frame x of element k's contour rows (contour order) in the
 // frame the element geometry builds from its stored leading-edge row (the
 // trailing-edge midpoint and chord of leading_edge_row.h), shifted so that
-// the smallest is 0. Empty for a contour that gives no frame.
+// the smallest is 0. Empty for a contour that gives no frame. Where the last
+// pass stored a new row (a negative x in the frame of the row before), its
+// nodes were built in that earlier frame, turned from this one by the small
+// angle between the two rows seen from the trailing edge: near enough to
+// name the rows about a place.
 std::vector<double> row_x(const ProblemState& s, int k) {
   const int n = s.NCONT(k), ile = s.ILE(k);
   std::vector<double> xp;
