@@ -703,12 +703,12 @@ void step16_nodes_to_state(ProblemState& s, const Element& e, const GeometryWork
   }
 }
 
-// Steps 8-10: the nodes from the rows' own spline and, where they leave the
-// contour by more than kNodeOffsetBound of its half-thickness and the
-// contour's foremost point lies between two rows, from the spline about
-// that point instead (nose_spline), when that brings them closer. Leaves
-// how far the nodes placed lie from the contour in w.offset and returns
-// the spline they were placed from.
+// Steps 8-10: the nodes from the rows' own spline and, where those by the
+// nose leave the contour by more than kNodeOffsetBound of its half-thickness
+// and the contour's foremost point lies between two rows, from the spline
+// about that point instead (nose_spline), when that brings the nodes by the
+// nose closer. Leaves how far the nodes placed lie from the contour in
+// w.offset and returns the spline they were placed from.
 NodeSpline place_nodes(const ProblemState& s, const Element& e, const Branches& b,
                        TrailingEdgeEnds ends, GeometryWork& w) {
   step8_spline(e, w);
