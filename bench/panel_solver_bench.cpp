@@ -3,7 +3,9 @@
 // aerofoil with flap at 200 panels an element (N = 402) and on a
 // three-element configuration at the capacity (N = 1199), and the same
 // system solved by LAPACK dgesv for comparison; the check that no element
-// lies in another on those and on the largest pair of elements.
+// lies in another on those and on the largest pair of elements; the
+// geometry of a real cambered table whose nodes are placed on its contour's
+// nose (the S3002 of the tests' data, 61 rows, 160 panels).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "solver/panel/panel_solution_phases.h"
 #include "solver/state/problem_state.h"
 #include "solver/text/units.h"
+#include "tests/load_and_solve.h"
 #include "tests/panel/solution_cases.h"
 
 #ifdef SORVANE_HAVE_LAPACK
@@ -103,6 +106,28 @@ void BM_Foilpmg(benchmark::State& st) {
 
 void BM_Geometry(benchmark::State& st) {
   if (!load(static_cast<int>(st.range(0)), st)) return;
+  FOILPMG();
+  for (auto _ : st) {
+    GEOM();
+    GEOM_PAN();
+  }
+  report(st);
+}
+
+// The element geometry of the S3002 (its nose lies between two rows): the
+// nodes about the leading-edge row, their distance from the contour, and
+// the nodes about the contour's foremost point with theirs.
+void BM_NoseGeometry(benchmark::State& st) {
+  static std::FILE* devnull = std::fopen("/dev/null", "w");
+  text::units().redirect_stdout(devnull);
+  const std::string path = bench_dir() + "/s3002.dat";
+  std::filesystem::copy_file(std::string(SORVANE_SOURCE_DIR) + "/tests/data/uiuc_tables/s3002.dat",
+                             path, std::filesystem::copy_options::overwrite_existing);
+  const std::string err = testing::load_geometry(path);
+  if (!err.empty()) {
+    st.SkipWithError(err.c_str());
+    return;
+  }
   FOILPMG();
   for (auto _ : st) {
     GEOM();
@@ -232,6 +257,7 @@ void print_ratios() {
 
 BENCHMARK(BM_Foilpmg)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Geometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoseGeometry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ElementOverlap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assembly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Elimination)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -49,6 +49,19 @@
 //   trailing-edge nodes are the contour's end points themselves. Wherever
 //   the mean gives an increasing parameter, nothing of this applies.
 //
+// * The cambered nose: where the contour's foremost point lies between two
+//   rows, the spline about the leading-edge row has a kink at the nose.
+//   Where that puts the nodes by the nose farther from the contour than
+//   kNodeOffsetBound of its half-thickness (node_offset.h), the nodes are
+//   placed about the foremost point instead (nose_spline), when that brings
+//   them closer; the chord frame, the leading-edge row and the placement
+//   values stay, so the element neither moves nor turns. The listing
+//   values then follow the placement used: the parameter tables give the
+//   rows' parameter about the foremost point, the GEOM4 and GEOM5 tables
+//   start at that point, and the leading-edge radius, TP, TETC and DYDT
+//   come from its spline. The smoothing, where it is on, works on the
+//   rows' parameter about the leading-edge row, as its table shows.
+//
 // * Placement with IPOS = 1: the chord angle listed is atan(ey/ex), between
 //   -90 and 90 degrees; the deflection stored is minus the angle of the
 //   chord direction itself, so an element whose trailing edge lies upstream
@@ -122,16 +135,6 @@ struct GeometryFormats {
 };
 
 const GeometryFormats& formats() { return text::listing_table<GeometryFormats>(); }
-
-// Spline value and slope at t on the current (TPC, YP, M) spline.
-struct SplinePoint {
-  double value, slope;
-};
-SplinePoint eval(const GeometryWork& w, int n, double t) {
-  double v = 0.0, sl = 0.0, cv = 0.0;
-  SPLINE_EVAL(n, w.TPC, w.YP, w.M, t, v, sl, cv);
-  return {v, sl};
-}
 
 // Whether t = -sqrt(x) for rows 1..ile and +sqrt(x) after them increases
 // strictly along the contour.
@@ -373,8 +376,42 @@ Branches step5_branches(const Element& e) {
   return b;
 }
 
+// The spline the nodes are placed from and the nose they are placed about:
+// the rows' own spline (TPC, YP, M) about the leading-edge row, x 0, or the
+// spline of the rows with the contour's foremost point added (TS, YS, MS)
+// about that point (see place_on_contour_nose).
+struct NodeSpline {
+  const double* t;  // abscissae
+  const double* y;  // ordinates
+  const double* M;  // second derivatives
+  int count;        // points
+  int added;        // index of the added foremost point, -1 for none
+  double noseX;     // chord-frame x of the nose: the stations start there
+  double noseY;     // its y (the GEOM5 table's first row)
+
+  // The parameter of contour row i (0-based) in this spline.
+  double row_t(int i) const { return added < 0 || i < added ? t[i] : t[i + 1]; }
+};
+
+// Spline value and slope at t.
+struct SplinePoint {
+  double value, slope;
+};
+SplinePoint eval(const NodeSpline& sp, double t) {
+  double v = 0.0, sl = 0.0, cv = 0.0;
+  SPLINE_EVAL(sp.count, sp.t, sp.y, sp.M, t, v, sl, cv);
+  return {v, sl};
+}
+
+// The rows' own spline about the leading-edge row (fitted in step 8).
+NodeSpline row_spline(const ProblemState& s, const Element& e, const GeometryWork& w) {
+  return {w.TPC, w.YP, w.M, e.n, -1, 0.0, w.YP[s.ILE(e.k) - 1]};
+}
+
 // 6. Parameter and tube; the parameter must increase strictly (the rows
-// that do not are named with the contour's own x, see order_fault).
+// that do not are named with the contour's own x, see order_fault). Its
+// table (listing record 5) is written once the placement is settled
+// (list_parameter_tables), or at once when the pass ends here.
 std::string step6_parameter(const ProblemState& s, const Element& e, const EndPoints& own,
                             GeometryWork& w) {
   const int n = e.n;
@@ -383,11 +420,6 @@ std::string step6_parameter(const ProblemState& s, const Element& e, const EndPo
     w.TPC[i] = (i + 1 <= ile) ? -std::sqrt(w.XP[i]) : std::sqrt(w.XP[i]);
     w.DP[i] = kTubeHalfWidth;
   }
-  const GeometryFormats& r = formats();
-  text::Units& u = text::units();
-  u.write(s.LUOUT, r.r5h, {});
-  for (int i = 0; i < n; ++i)
-    u.write(s.LUOUT, r.r5row, {i + 1, w.TPC[i], w.XP[i], w.YP1[i], w.YP[i], kTubeHalfWidth});
   w.DP[0] = w.DP[n - 1] = 0.0;
   for (int i = 0; i + 1 < n; ++i) {
     if (!(w.TPC[i + 1] > w.TPC[i])) {
@@ -398,6 +430,18 @@ std::string step6_parameter(const ProblemState& s, const Element& e, const EndPo
     }
   }
   return "";
+}
+
+// Listing record 5: the rows' parameter in the placement's spline, before
+// the smoothing (YP is still YP1 then), with the tube half-width before the
+// end values are set to 0.
+void list_parameter_table(const ProblemState& s, const Element& e, const GeometryWork& w,
+                          const NodeSpline& sp) {
+  const GeometryFormats& r = formats();
+  text::Units& u = text::units();
+  u.write(s.LUOUT, r.r5h, {});
+  for (int i = 0; i < e.n; ++i)
+    u.write(s.LUOUT, r.r5row, {i + 1, sp.row_t(i), w.XP[i], w.YP1[i], w.YP1[i], kTubeHalfWidth});
 }
 
 // Area the contour encloses, relative to the chord squared, below which its
@@ -438,29 +482,41 @@ std::string check_enclosed_area(const Element& e, const Frame& f) {
          "singular";
 }
 
-// 7. Tube smoothing and its table; then the parameter table again.
-void step7_smoothing(const ProblemState& s, const Element& e, GeometryWork& w) {
+// 7. Tube smoothing and its table. Returns what the main listing says
+// after the parameter table when the smoothing table cannot be written
+// ("" otherwise).
+std::string step7_smoothing(const ProblemState& s, const Element& e, GeometryWork& w) {
+  if (s.ISMOOTH(e.k) != 1) return "";
   const int n = e.n;
   const GeometryFormats& r = formats();
   text::Units& u = text::units();
-  if (s.ISMOOTH(e.k) == 1) {
-    SPLINE_TUBE_SMOOTH(n, w.TPC, w.YP1, w.DP, w.YP, w.smooth);
-    const int len = s.GEO_NAME.trimmed_length();
-    std::string err;
-    if (!u.open_keep(s.LUGEO, std::string(s.GEO_NAME.c, len), &err)) {
-      // The smoothing stands; only its table is lost, and the main listing
-      // says so.
-      u.write_text(s.LUOUT, "element " + std::to_string(e.k) +
-                                ": the smoothing table cannot be written: " + err + "\n");
-    }
-    u.write(s.LUGEO, r.r6a, {e.k, n});
-    u.write(s.LUGEO, r.r6h, {});
-    for (int i = 0; i < n; ++i)
-      u.write(s.LUGEO, r.r6row, {i + 1, w.XP[i], w.YP[i], w.YP1[i], w.TPC[i], w.DP[i]});
+  SPLINE_TUBE_SMOOTH(n, w.TPC, w.YP1, w.DP, w.YP, w.smooth);
+  const int len = s.GEO_NAME.trimmed_length();
+  std::string err, lost;
+  if (!u.open_keep(s.LUGEO, std::string(s.GEO_NAME.c, len), &err)) {
+    // The smoothing stands; only its table is lost, and the main listing
+    // says so.
+    lost = "element " + std::to_string(e.k) + ": the smoothing table cannot be written: " + err +
+           "\n";
   }
-  u.write(s.LUOUT, r.r5h, {});
+  u.write(s.LUGEO, r.r6a, {e.k, n});
+  u.write(s.LUGEO, r.r6h, {});
   for (int i = 0; i < n; ++i)
-    u.write(s.LUOUT, r.r5row, {i + 1, w.TPC[i], w.XP[i], w.YP1[i], w.YP[i]});
+    u.write(s.LUGEO, r.r6row, {i + 1, w.XP[i], w.YP[i], w.YP1[i], w.TPC[i], w.DP[i]});
+  return lost;
+}
+
+// Listing records 5 and 7 with the rows' parameter in the placement's
+// spline, and between them what step 7 had to say.
+void list_parameter_tables(const ProblemState& s, const Element& e, const GeometryWork& w,
+                           const NodeSpline& sp, const std::string& smoothingLost) {
+  list_parameter_table(s, e, w, sp);
+  const GeometryFormats& r = formats();
+  text::Units& u = text::units();
+  if (!smoothingLost.empty()) u.write_text(s.LUOUT, smoothingLost);
+  u.write(s.LUOUT, r.r5h, {});
+  for (int i = 0; i < e.n; ++i)
+    u.write(s.LUOUT, r.r5row, {i + 1, sp.row_t(i), w.XP[i], w.YP1[i], w.YP[i]});
 }
 
 // 8. Natural spline y(t).
@@ -468,69 +524,103 @@ void step8_spline(const Element& e, GeometryWork& w) {
   SPLINE_COEF(0.0, 0.0, 0.0, e.n, w.TPC, w.YP, w.M, 0, w.spline);
 }
 
-// 9. Half-cosine stations; the last one of each branch is the x of its
-// trailing-edge end (the same for both unless they keep their own ends).
+// The nodes on the contour's own nose. Where the foremost point of the
+// contour lies between two rows, the spline in y over +-sqrt(x) about the
+// leading-edge row has a kink at the nose (the row is not the point where
+// x turns), and once the panels are about as fine as the table there the
+// nose nodes leave the contour. Taken about the foremost point instead, the
+// parameter t = +-sqrt(x - xf) is smooth through the nose: the point
+// (xf, yf) is added to the spline's points at t = 0, the leading-edge row
+// goes to the branch on its side of that point (t < 0 when the point lies
+// on the interval after it, t > 0 when before it), and the stations run
+// from xf to the trailing edge. The chord frame, the leading-edge row and
+// the placement values stay as they are, so the element neither moves nor
+// turns; only the nodes follow their contour. The spline holds the contour
+// and one point more (kSplineFitPoints).
+NodeSpline nose_spline(const Element& e, const ContourNose& nose, GeometryWork& w) {
+  const int n = e.n;
+  const int at = nose.afterRow ? nose.row + 1 : nose.row;  // rows 0..at-1: t < 0
+  for (int i = 0; i < n; ++i) {
+    const int j = i < at ? i : i + 1;
+    const double d = std::sqrt(w.XP[i] - nose.x);
+    w.TS[j] = i < at ? -d : d;
+    w.YS[j] = w.YP[i];
+  }
+  w.TS[at] = 0.0;
+  w.YS[at] = nose.y;
+  SPLINE_COEF(0.0, 0.0, 0.0, n + 1, w.TS, w.YS, w.MS, 0, w.spline);
+  return {w.TS, w.YS, w.MS, n + 1, at, nose.x, nose.y};
+}
+
+// 9. Half-cosine stations from the nose's x; the last one of each branch is
+// the x of its trailing-edge end (the same for both unless they keep their
+// own ends).
 void step9_stations(const ProblemState& s, const Element& e, const Branches& b,
-                    TrailingEdgeEnds ends, GeometryWork& w) {
+                    TrailingEdgeEnds ends, double xf, GeometryWork& w) {
   const int m = b.m, mh = b.mh;
   const double xte = w.XP[e.n - 1];  // t > 0 branch: the rows after the leading edge
   const double xteh = w.XP[0];       // t < 0 branch: rows 1..ILE
-  w.XT[0] = 0.0;
-  for (int j = 1; j < m; ++j) w.XT[j] = 0.5 * (1.0 - std::cos(j * s.PI / m)) * xte;
+  w.XT[0] = xf;
+  for (int j = 1; j < m; ++j) w.XT[j] = xf + 0.5 * (1.0 - std::cos(j * s.PI / m)) * (xte - xf);
   w.XT[m] = xte;
   if (b.odd || ends == TrailingEdgeEnds::kOwn) {
-    w.XTH[0] = 0.0;
-    for (int j = 1; j < mh; ++j) w.XTH[j] = 0.5 * (1.0 - std::cos(j * s.PI / mh)) * xteh;
+    w.XTH[0] = xf;
+    for (int j = 1; j < mh; ++j)
+      w.XTH[j] = xf + 0.5 * (1.0 - std::cos(j * s.PI / mh)) * (xteh - xf);
     w.XTH[mh] = xteh;
   } else {
     for (int j = 0; j <= m; ++j) w.XTH[j] = w.XT[j];
   }
 }
 
-// 10. Nodes, and 12. the panel values listed beside them.
-void step10_nodes(const ProblemState& s, const Element& e, const Branches& b,
-                  GeometryWork& w) {
-  const int n = e.n, m = b.m, mh = b.mh;
+// 10. Nodes, and 12. the panel values listed beside them, from the spline
+// sp about its nose.
+void step10_nodes(const Branches& b, const NodeSpline& sp, GeometryWork& w) {
+  const int m = b.m, mh = b.mh;
+  const double xf = sp.noseX;
   for (int j = 0; j <= m; ++j) {
-    const double sb = std::sqrt(w.XT[j]);
+    const double sb = std::sqrt(w.XT[j] - xf);
     w.SB[j] = sb;
-    w.YB[j] = eval(w, n, +sb).value;
+    w.YB[j] = eval(sp, +sb).value;
     w.nodeX[m - j] = w.XT[j];  // node m+1-j
     w.nodeY[m - j] = w.YB[j];
     w.nodeT[m - j] = +sb;
-    const double tm = j == 0 ? 0.0 : std::sqrt(0.5 * (w.XT[j - 1] + w.XT[j]));
+    const double tm = j == 0 ? 0.0 : std::sqrt(0.5 * (w.XT[j - 1] + w.XT[j]) - xf);
     w.TMB[j] = tm;
-    w.DB[j] = eval(w, n, -tm).slope;
+    w.DB[j] = eval(sp, -tm).slope;
   }
   for (int j = 0; j <= mh; ++j) {
-    const double sh = std::sqrt(w.XTH[j]);
+    const double sh = std::sqrt(w.XTH[j] - xf);
     w.SH[j] = sh;
-    w.YH[j] = eval(w, n, -sh).value;
+    w.YH[j] = eval(sp, -sh).value;
     w.nodeX[m + j] = w.XTH[j];  // node m+1+j
     w.nodeY[m + j] = w.YH[j];
     w.nodeT[m + j] = -sh;
-    const double tm = j == 0 ? 0.0 : std::sqrt(0.5 * (w.XTH[j - 1] + w.XTH[j]));
+    const double tm = j == 0 ? 0.0 : std::sqrt(0.5 * (w.XTH[j - 1] + w.XTH[j]) - xf);
     w.TMH[j] = tm;
-    w.DH[j] = eval(w, n, +tm).slope;
+    w.DH[j] = eval(sp, +tm).slope;
   }
-  if (s.IPRINT > 2) {
-    const GeometryFormats& r = formats();
-    text::Units& u = text::units();
-    u.write(s.LUOUT, r.r8h, {});
-    for (int j = 0; j <= mh; ++j) {
-      const int jb = j < m ? j : m;
-      u.write(s.LUOUT, r.r8row,
-              {j + 1, +w.SB[jb], -w.SH[j], w.XT[jb], w.YB[jb], w.YH[j],
-               0.5 * (w.YB[jb] - w.YH[j]), 0.5 * (w.YB[jb] + w.YH[j]), -w.TMB[jb], +w.TMH[j],
-               w.DB[jb], w.DH[j]});
-    }
+}
+
+// Listing record 8 (GEOM4) of the nodes placed.
+void list_station_table(const ProblemState& s, const Branches& b, const GeometryWork& w) {
+  if (s.IPRINT <= 2) return;
+  const int m = b.m, mh = b.mh;
+  const GeometryFormats& r = formats();
+  text::Units& u = text::units();
+  u.write(s.LUOUT, r.r8h, {});
+  for (int j = 0; j <= mh; ++j) {
+    const int jb = j < m ? j : m;
+    u.write(s.LUOUT, r.r8row,
+            {j + 1, +w.SB[jb], -w.SH[j], w.XT[jb], w.YB[jb], w.YH[j],
+             0.5 * (w.YB[jb] - w.YH[j]), 0.5 * (w.YB[jb] + w.YH[j]), -w.TMB[jb], +w.TMH[j],
+             w.DB[jb], w.DH[j]});
   }
 }
 
 // 11. Leading-edge radius from the slope at t = +0.
-void step11_leading_edge_radius(const ProblemState& s, const Element& e,
-                                const GeometryWork& w) {
-  const double slope0 = eval(w, e.n, +0.0).slope;
+void step11_leading_edge_radius(const ProblemState& s, const NodeSpline& sp) {
+  const double slope0 = eval(sp, +0.0).slope;
   const double radius = 0.25 * slope0 * slope0;
   text::units().write(s.LUOUT, formats().r9, {radius});
 }
@@ -552,11 +642,12 @@ void step12_panel_values(ProblemState& s, const Element& e, const Branches& b,
   TETC[e.N] = 2.0 * s.PI;
 }
 
-// 13. Station values of the GEOM5 table (the nodes keep those of step 10).
+// 13. Station values of the GEOM5 table (the nodes keep those of step 10):
+// the first row at the nose the nodes are placed about.
 void step13_station_table(const ProblemState& s, const Element& e, const Branches& b,
-                          GeometryWork& w) {
+                          const NodeSpline& sp, GeometryWork& w) {
   const int m = b.m, mh = b.mh;
-  w.YB[0] = w.YH[0] = w.YP[s.ILE(e.k) - 1];
+  w.YB[0] = w.YH[0] = sp.noseY;
   w.YB[m] = w.YP1[e.n - 1];
   w.YH[mh] = w.YP1[0];
   if (s.IPRINT > 3) {
@@ -612,6 +703,42 @@ void step16_nodes_to_state(ProblemState& s, const Element& e, const GeometryWork
   }
 }
 
+// Steps 8-10: the nodes from the rows' own spline and, where those by the
+// nose leave the contour by more than kNodeOffsetBound of its half-thickness
+// and the contour's foremost point lies between two rows, from the spline
+// about that point instead (nose_spline), when that brings the nodes by the
+// nose closer. Leaves how far the nodes placed lie from the contour in
+// w.offset and returns the spline they were placed from.
+NodeSpline place_nodes(const ProblemState& s, const Element& e, const Branches& b,
+                       TrailingEdgeEnds ends, GeometryWork& w) {
+  step8_spline(e, w);
+  const NodeSpline rows = row_spline(s, e, w);
+  step9_stations(s, e, b, ends, rows.noseX, w);
+  step10_nodes(b, rows, w);
+  const double resolution = table_resolution(e.x0, e.y0, e.n, s.SCALE(e.k));
+  auto measure = [&] {
+    return measure_node_offset(e.n, w.XP, w.YP, b.m, e.N, w.nodeX, w.nodeY, resolution,
+                               w.offsetWork);
+  };
+  NodeOffset& offset = w.offset[e.k - 1];
+  offset = measure();
+  const double rowsByNose = w.offsetWork.byNose.ratio;
+  if (!(rowsByNose > kNodeOffsetBound) || !w.offsetWork.nose.between) return rows;
+  const NodeSpline nose = nose_spline(e, w.offsetWork.nose, w);
+  step9_stations(s, e, b, ends, nose.noseX, w);
+  step10_nodes(b, nose, w);
+  const NodeOffset placed = measure();
+  if (w.offsetWork.byNose.ratio < rowsByNose) {
+    offset = placed;
+    return nose;
+  }
+  // Not closer (a contour whose curve turns oddly by the nose): the nodes
+  // of the rows' own spline stand.
+  step9_stations(s, e, b, ends, rows.noseX, w);
+  step10_nodes(b, rows, w);
+  return rows;
+}
+
 // One element pass (steps 1-16 with the listing records of the element).
 // Returns "" or the fault that ended the pass early.
 std::string element_pass(ProblemState& s, int k, GeometryWork& w) {
@@ -632,16 +759,17 @@ std::string element_pass(ProblemState& s, int k, GeometryWork& w) {
   const Branches b = step5_branches(e);
   bad = step6_parameter(s, e, own, w);
   if (bad.empty()) bad = check_enclosed_area(e, f);
-  if (!bad.empty()) return bad;
-  step7_smoothing(s, e, w);
-  step8_spline(e, w);
-  step9_stations(s, e, b, ends, w);
-  step10_nodes(s, e, b, w);
-  w.offset[k - 1] = measure_node_offset(e.n, w.XP, w.YP, s.ILE(k), b.m, e.N, w.nodeX, w.nodeY,
-                                        w.offsetWork);
-  step11_leading_edge_radius(s, e, w);
+  if (!bad.empty()) {
+    list_parameter_table(s, e, w, row_spline(s, e, w));
+    return bad;
+  }
+  const std::string smoothingLost = step7_smoothing(s, e, w);
+  const NodeSpline sp = place_nodes(s, e, b, ends, w);
+  list_parameter_tables(s, e, w, sp, smoothingLost);
+  list_station_table(s, b, w);
+  step11_leading_edge_radius(s, sp);
   step12_panel_values(s, e, b, w);
-  step13_station_table(s, e, b, w);
+  step13_station_table(s, e, b, sp, w);
   step14_placement(s, e, f, x0min);
   step15_cos_sweep(s);
   step16_nodes_to_state(s, e, w);

@@ -19,6 +19,10 @@ struct GeometryWork {
 
   double XP[kContourRows], YP1[kContourRows], YP[kContourRows];
   double TPC[kContourRows], DP[kContourRows], M[kContourRows];
+  // The spline about the contour's own nose where the nodes are placed on
+  // it: the rows with the foremost point added (abscissae, ordinates,
+  // second derivatives).
+  double TS[kSplineFitPoints], YS[kSplineFitPoints], MS[kSplineFitPoints];
   // Stations of the t > 0 branch (XT) and of the t < 0 branch (XTH; the same
   // as XT for even N while both branches end at the same trailing-edge x),
   // node ordinates, square roots of the stations, panel mid parameters and
@@ -30,10 +34,11 @@ struct GeometryWork {
   double DB[kMaxStations], DH[kMaxStations];
   // Nodes 1..N+1 of the element (index i-1).
   double nodeX[kMaxNodes], nodeY[kMaxNodes], nodeT[kMaxNodes];
-  SplineWork spline;   // the contour spline y(t)
+  SplineWork spline;   // the contour spline y(t) (and the one about the nose)
   SmoothWork smooth;   // the tube smoothing
-  // How far the nodes of each element (k-1) lie from its contour, measured
-  // by its last pass (zero when the pass ended before its nodes).
+  // How far the nodes of each element (k-1), as placed, lie from its
+  // contour, measured by its last pass (zero when the pass ended before its
+  // nodes).
   NodeOffsetWork offsetWork;
   NodeOffset offset[kMaxElements];
 };

@@ -1,5 +1,5 @@
 // How far an element's panel nodes lie from the contour its point table
-// describes.
+// describes, and where that contour's own nose lies.
 //
 // The element geometry places the nodes from a spline in y over t = +-sqrt(x)
 // about the leading-edge row. Where the contour's foremost point lies
@@ -8,7 +8,9 @@
 // the table leave the contour there. The measure here compares the nodes
 // with a curve through the same points that does not share that
 // parameterisation: a natural cubic spline of x and y in the running sum of
-// chord lengths between the points.
+// chord lengths between the points (the contour's own curve). The same
+// curve gives the contour's foremost point, from which the element geometry
+// places the nodes on the contour where the measure finds them off it.
 #pragma once
 
 #include <string>
@@ -18,57 +20,100 @@
 
 namespace sorvane {
 
-// The node farthest from the contour relative to the local half-thickness.
+// The node farthest from the contour relative to the contour's
+// half-thickness at its x.
 struct NodeOffset {
   double distance = 0.0;  // its distance from the contour (contour's length unit)
-  double ratio = 0.0;     // that distance over the local half-thickness there
+  double ratio = 0.0;     // that distance over the contour's half-thickness there
   int node = 0;           // the node, 1-based (0: no node off the contour)
-  double x = 0.0;         // its chord-frame x (0 at the leading edge)
-  double chord = 0.0;     // the x of the trailing edge, the unit of the remark
+  double x = 0.0;         // its x behind the nose node of its placement
+  double chord = 0.0;     // the trailing edge's x behind that node, the unit of the remark
 };
 
-// The ratio of a node's distance from the contour to the local
-// half-thickness above which a solution carries a remark. Measured on
-// generated NACA four-digit tables with the nose row at the mean line's
-// leading edge (80 and 100 cosine-spaced stations a surface, 80 to 240
-// panels) and on the examples: the Cp of the nose panels runs smoothly up
-// to about 3 %, the main element of examples/main_flap.dat has 3.2 % at
-// its 120 panels on 121 points and the 18 % thick NACA 2418 3.4 % at 240
-// panels on 161; from 4.6 % on (NACA 2415 at 160 panels on 161 points)
-// the suction peak of the nose panels is no longer monotone, and NACA 2412
-// at 160 panels on 161 points (6.5 %) shows a peak Cp of -2.92 at 6
-// degrees where its finer table gives -2.50. NACA 00xx tables stay below
-// 0.4 %, NACA 4412 and 4415 below 3 %.
+// The ratio of a node's distance from the contour to the contour's
+// half-thickness at the node's x above which the element geometry places
+// the nodes on the contour's own nose and, where they stay off it even
+// then, a solution carries a remark. Measured on generated NACA four-digit
+// tables with the nose row at the mean line's leading edge and on the
+// examples (node_offset.cpp says how).
 constexpr double kNodeOffsetBound = 0.04;
 
-// Work of one measure: the running chord length and the second derivatives
-// of x and y in it, and the spline fit's work.
+// Distances up to this many times the resolution of the table's numbers
+// (table_resolution) are not counted (node_offset.cpp says why 3).
+constexpr double kResolutionMultiple = 3.0;
+
+// Rows from the nose row on either branch within which a kink of the
+// spline about that row moves the nodes: a cubic spline's response to
+// a kink falls by 2 - sqrt(3) = 0.27 from one interval to the next, to
+// 0.5 % of its size four intervals away.
+constexpr int kNoseRows = 4;
+
+// The contour's foremost point: the smallest chord-frame x of its own curve
+// on the two intervals next to its nose row, the first row of the smallest
+// x (the leading-edge row, or in the first frame of a table that leaves the
+// leading-edge row open, the row after it).
+struct ContourNose {
+  int row = 0;            // the nose row (0-based)
+  bool between = false;   // the point lies between two rows, ahead of the nose row
+  bool afterRow = false;  // on the interval after the nose row (else before it)
+  double s = 0.0;         // its running chord length
+  double x = 0.0, y = 0.0;
+};
+
+// Work of one measure: the contour's own curve (the running chord length
+// and the second derivatives of x and y in it), the spline fit's work, and
+// the nose the last measure found on that curve.
 struct NodeOffsetWork {
   double S[kSplinePoints], MX[kSplinePoints], MY[kSplinePoints];
   SplineWork fit;
+  ContourNose nose;
+  // The node farthest off among those by the nose: ahead of the
+  // kNoseRows-th row from the leading-edge row on their own branch.
+  NodeOffset byNose;
 };
 
+// The finest decimal the coordinates of a point table use, in the contour's
+// length unit: the largest power of ten 10^-d (d = 0..9) of which every x and
+// y of the table, as the file wrote it (the stored value over the scale
+// factor), is a whole multiple, times the scale factor's size. Trailing
+// zeros state nothing: a table written 0.9967600 whose every number ends in
+// 00 has 1e-5. 0 when no such decimal is found (a scale of 0, numbers with
+// more decimals): then nothing is taken for below the table's resolution.
+double table_resolution(const double* x0, const double* y0, int n, double scale);
+
 // The contour and the nodes of one element in its chord frame.
-//   contour rows 0..n-1 (XP, YP): rows 0..ile-1 run from the trailing edge
-//     to the leading edge (row ile-1, x 0), the rows after it back to the
-//     trailing edge; x falls strictly along the first part and rises
-//     strictly along the second (the element geometry checks this);
+//   contour rows 0..n-1 (XP, YP) run from the trailing edge to the nose
+//     row, the first row of the smallest x, and back to the trailing edge;
+//     x falls strictly to the nose row and rises strictly after it (the
+//     element geometry's check of the parameter gives this);
 //   nodes 0..m along the branch of the rows after the leading edge, from
-//     the trailing edge to the leading edge (node m at x 0), nodes m..last
-//     along the other branch from the leading edge to the trailing edge;
-//     x falls along the first run and rises along the second.
-// The local half-thickness at a node is half the distance in y between the
-// two branches of the nodes at its x. The leading-edge node and the
-// trailing-edge nodes lie on contour rows and are not measured.
+//     the trailing edge to the leading edge (node m the nose node), nodes
+//     m..last along the other branch from the leading edge to the trailing
+//     edge; x falls along the first run and rises along the second;
+//   resolution: table_resolution of the element's table.
+// The contour's half-thickness at a node is half the distance in y between
+// the two branches of the contour's own curve at its x, the branches parted
+// at the contour's foremost point. The nose node and the trailing-edge
+// nodes are not measured; by the nose, both intervals next to the nose row
+// are searched for the nearest point. A node is not counted off the contour:
+//   * when its distance is within kResolutionMultiple times the table's
+//     resolution: the table's own numbers cannot place it closer;
+//   * by the thickness the contour has behind the last row of its branch:
+//     there the half-thickness is taken as no less than at that row (at a
+//     sharp trailing edge it goes to zero; node_offset.cpp gives the
+//     measurements).
+// Also leaves the contour's foremost point in work.nose (not between rows
+// when the curve cannot be fitted) and the farthest node by the nose in
+// work.byNose.
+NodeOffset measure_node_offset(int n, const double* XP, const double* YP, int m, int last,
+                               const double* nodeX, const double* nodeY, double resolution,
+                               NodeOffsetWork& work);
+
 // The remark of a solution whose nodes leave their contour: "" when every
 // element's ratio is within kNodeOffsetBound (nothing is built then);
 // otherwise the element with the largest ratio, where, by how much and
 // what to do, and the other elements beyond the bound. offsets[k-1] is
 // element k's.
 std::string node_offset_remark(const NodeOffset* offsets, int nelem);
-
-NodeOffset measure_node_offset(int n, const double* XP, const double* YP, int ile, int m,
-                               int last, const double* nodeX, const double* nodeY,
-                               NodeOffsetWork& work);
 
 }  // namespace sorvane

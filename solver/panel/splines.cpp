@@ -24,9 +24,9 @@ const SplineFormats& formats() { return text::listing_table<SplineFormats>(); }
 
 void SPLINE_COEF(double e1, double e2, double h, int n, const double* x, const double* y,
                  double* M, int endFlag, SplineWork& work) {
-  // The work arrays hold kSplinePoints points; a longer row would overrun
+  // The work arrays hold kSplineFitPoints points; a longer row would overrun
   // them (the reader refuses such contours, so this is only a guard).
-  if (n < 1 || n > kSplinePoints) return;
+  if (n < 1 || n > kSplineFitPoints) return;
   if (n == 1) {
     M[0] = endFlag == 1 ? 0.0 : e1;
     return;

@@ -2,8 +2,10 @@
 //
 // Arrays are 1-based in the routines' description; here they are passed as
 // pointers to element 1 (x[0] is x(1)). Every abscissa row must increase
-// strictly. Capacities: SPLINE_COEF holds kSplinePoints (601) points,
-// SPLINE_TUBE_SMOOTH kSmoothPoints (201); callers check them.
+// strictly. Capacities: SPLINE_COEF holds kSplineFitPoints (602) points, a
+// contour of kSplinePoints and the nose point the element geometry adds to
+// it where it places the nodes on the contour's own nose;
+// SPLINE_TUBE_SMOOTH holds kSmoothPoints (201); callers check them.
 //
 // The routines keep nothing between calls: their work arrays are an object
 // the caller owns and passes in (the element geometry passes the ones of its
@@ -15,16 +17,19 @@
 
 namespace sorvane {
 
+// Points one spline fit holds: a contour's and one more.
+constexpr int kSplineFitPoints = kSplinePoints + 1;
+
 // Work of one spline fit: rows j = 1..n as P(j)*M(j-1) + 2*M(j) +
 // Q(j)*M(j+1) = R(j), 0-based, and the sweep that solves them.
 struct SplineWork {
-  double H[kSplinePoints];  // intervals
-  double P[kSplinePoints];  // sub-diagonal
-  double Q[kSplinePoints];  // super-diagonal
-  double R[kSplinePoints];  // right-hand side
-  double D[kSplinePoints];  // sweep: pivots
-  double U[kSplinePoints];  // sweep: multipliers
-  double Z[kSplinePoints];  // sweep: reduced right-hand side
+  double H[kSplineFitPoints];  // intervals
+  double P[kSplineFitPoints];  // sub-diagonal
+  double Q[kSplineFitPoints];  // super-diagonal
+  double R[kSplineFitPoints];  // right-hand side
+  double D[kSplineFitPoints];  // sweep: pivots
+  double U[kSplineFitPoints];  // sweep: multipliers
+  double Z[kSplineFitPoints];  // sweep: reduced right-hand side
 };
 
 // Work of one tube smoothing: per point and for the anchor list, and the

@@ -668,13 +668,14 @@ TEST_F(PlotTest, StationsWithoutASolutionBreakTheCurveAndAreTickedInGrey) {
 // The real boundary layer of two cases whose upper surfaces have runs of
 // stations without a solution (their passes do not settle behind a
 // separation close behind the nose): examples/main_flap.dat at 4 degrees and
-// Re mill= 0.2, and NACA 2412 at 8 degrees, Re 0.2 million, 240 panels. In
+// Re mill= 0.2, and the thin NACA 0006 at 6 degrees, Re 0.2 million, 200
+// panels. In
 // the dialog, no pixel of the element's colour lies between the solved
 // stations around such a run, each of its stations has its grey tick on
 // the axis, and the run's box gives the run's arc lengths.
 TEST_F(PlotTest, RealStationsWithoutASolutionAreNoPartOfTheCurve) {
-  const std::string naca = scratch_dir("blreal_naca") + "/naca2412.dat";
-  write_file(naca, naca_geometry(naca_section("2412", 8, 0.2, 240)));
+  const std::string naca = scratch_dir("blreal_naca") + "/naca0006.dat";
+  write_file(naca, naca_geometry(naca_section("0006", 6, 0.2, 200)));
   const std::string flap =
       example_copy("blreal_flap", "main_flap.dat", [](std::vector<std::string>& l) {
         set_field(l[5], 0, field10(0.2));

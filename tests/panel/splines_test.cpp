@@ -120,7 +120,7 @@ TEST(SplineEval, KnotsReturnTheirOrdinates) {
 
 // A row longer than the work arrays is refused without touching anything.
 TEST(SplineCoef, TooManyPointsWritesNothing) {
-  const int n = kSplinePoints + 1;
+  const int n = kSplineFitPoints + 1;
   std::vector<double> x(n), y(n), M(n, 7.0);
   for (int i = 0; i < n; ++i) x[i] = i;
   SPLINE_COEF(0.0, 0.0, 0.0, n, x.data(), y.data(), M.data(), 0);
