@@ -20,6 +20,7 @@
 #include "solver/panel/node_offset.h"
 #include "solver/panel/panel_placement.h"
 #include "solver/panel/panel_solution_phases.h"
+#include "solver/panel/trailing_edge_base.h"
 #include "solver/state/limits.h"
 #include "solver/state/options.h"
 #include "solver/state/problem_state.h"
@@ -83,6 +84,7 @@ struct Work {
   std::vector<double> ecp, exc, eyc, exn, eyn;
   std::vector<text::Item> items;  // the items of a matrix-listing record
   GeometryWork geometry;          // the element geometry's work (GEOM)
+  TrailingEdgeBase base[kMaxElements];  // the closed base of each blunt trailing edge
   // The system of the current solution.
   int n = 0;                  // equations
   int nelem = 0;
@@ -142,6 +144,22 @@ bool finite(double v) { return std::isfinite(v); }
 // The influence coefficient of a vortex panel on a control point at its own
 // midpoint: h*(ln h - 1)/PI.
 inline double self_coefficient(double h, double pi) { return h * (std::log(h) - 1.0) / pi; }
+
+// The stream function at a control point of a vortex panel of unit strength:
+// (DX, DY) from the control point to the panel's midpoint, (cb, sb) the
+// panel's direction, h its half length, L1 and L2 the logarithms of the
+// squared distances to its first and its second node. A control point at the
+// panel's own midpoint (its own row, or a coincident point of another
+// element) takes the closed form of the same integral, so coincident
+// geometry gives identical values.
+inline double vortex_coefficient(double DX, double DY, double cb, double sb, double h, double L1,
+                                 double L2, double PI) {
+  if (DX == 0.0 && DY == 0.0) return self_coefficient(h, PI);
+  const double c = DX * cb + DY * sb;
+  const double sv = -DX * sb + DY * cb;
+  const double T = std::atan2(2.0 * sv * h, c * c + sv * sv - h * h);
+  return (2.0 * sv * T + (c + h) * L2 - (c - h) * L1 - 4.0 * h) * 0.25 / PI;
+}
 
 // Listing of every influence coefficient (IPRINT above 5), in the order of
 // the panels, with the geometric values behind it.
@@ -315,6 +333,7 @@ std::string assemble(int* nOut) {
                " has zero or non-finite length";
       }
     }
+    w.base[k - 1] = trailing_edge_base(xp, yp, np);
     // The psi column has no panel: give its slot harmless values.
     w.ph[o + np] = 1.0;
     w.pcb[o + np] = 1.0;
@@ -354,18 +373,22 @@ std::string assemble(int* nOut) {
         const double* L = &lg[o];
         double* Ar = A + o;
         for (int j = 0; j < np; ++j) {
-          const double DX = pxm[j] - xc, DY = pym[j] - yc;
-          const double h = ph[j];
-          const double c = DX * pcb[j] + DY * psb[j];
-          const double sv = -DX * psb[j] + DY * pcb[j];
-          const double T = std::atan2(2.0 * sv * h, c * c + sv * sv - h * h);
-          Ar[j] = (2.0 * sv * T + (c + h) * L[j + 1] - (c - h) * L[j] - 4.0 * h) * 0.25 / PI;
-          // A control point at the panel's own midpoint (its own row, or a
-          // coincident point of another element) takes the closed form of
-          // the same integral, so coincident geometry gives identical values.
-          if (DX == 0.0 && DY == 0.0) Ar[j] = self_coefficient(h, PI);
+          Ar[j] = vortex_coefficient(pxm[j] - xc, pym[j] - yc, pcb[j], psb[j], ph[j], L[j],
+                                     L[j + 1], PI);
         }
         Ar[np] = (k == kk) ? 1.0 : 0.0;  // psi(k)
+        // The closed base of a blunt trailing edge: its source and vortex
+        // follow from gamma(N) - gamma(1), so its share goes to those two
+        // columns. It runs from node N+1 to node 1.
+        const TrailingEdgeBase& b = w.base[k - 1];
+        if (b.present) {
+          const double share =
+              b.vortex * vortex_coefficient(b.xm - xc, b.ym - yc, b.tx, b.ty, b.h, L[np], L[0],
+                                            PI) -
+              b.source * base_source_stream(b, xc, yc);
+          Ar[np - 1] += share;
+          Ar[0] -= share;
+        }
       }
       A[N] = ca * yc - sa * xc;
       // A coefficient that is not a number (a control point on a node)
@@ -491,6 +514,14 @@ std::string results() {
                  (s.TP(i + 1, k) - s.TP(i, k)) / sqc, s.DYDT(i, k), DEL(w, i, k), s.XPN(i, k),
                  s.YPN(i, k)});
       }
+    }
+    // The vortex of a closed base is part of the element's circulation.
+    const TrailingEdgeBase& base = w.base[k - 1];
+    if (base.present) {
+      const double gammaBase =
+          base.vortex * (w.A[static_cast<std::size_t>(o + np - 1) * kLd + N] -
+                         w.A[static_cast<std::size_t>(o) * kLd + N]);
+      cyg = cyg - gammaBase * base.h;
     }
     const int n = np + 1;
     if (s.IPRINT > 3) {

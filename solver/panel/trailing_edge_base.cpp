@@ -1,0 +1,105 @@
+// The closed base of a blunt trailing edge: its geometry, the share of the
+// end panels' velocities in its source and vortex strengths, and the stream
+// function of its source.
+#include "solver/panel/trailing_edge_base.h"
+
+#include <cmath>
+
+namespace sorvane {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// The angle g brought into [-pi, pi): g - 2 pi k with this k.
+double turns(double g) { return std::floor((g + kPi) / (2.0 * kPi)); }
+
+// Integral of atan2(eta, u) du: u atan2(eta, u) + (eta/2) ln(u^2 + eta^2).
+double angle_integral(double eta, double u) {
+  const double r2 = u * u + eta * eta;
+  return u * std::atan2(eta, u) + (r2 > 0.0 ? 0.5 * eta * std::log(r2) : 0.0);
+}
+
+}  // namespace
+
+TrailingEdgeBase trailing_edge_base(const double* x, const double* y, int n) {
+  TrailingEdgeBase b;
+  if (n < 2 || (x[0] == x[n] && y[0] == y[n])) return b;
+  b.present = true;
+  b.x1 = x[n];
+  b.y1 = y[n];
+  b.x2 = x[0];
+  b.y2 = y[0];
+  b.xm = 0.5 * (b.x1 + b.x2);
+  b.ym = 0.5 * (b.y1 + b.y2);
+  const double lx = b.x2 - b.x1, ly = b.y2 - b.y1;
+  const double len = std::sqrt(lx * lx + ly * ly);
+  b.h = 0.5 * len;
+  b.tx = lx / len;
+  b.ty = ly / len;
+  // Unit tangents of the end panels, pointing downstream to their corners.
+  const double ax = x[0] - x[1], ay = y[0] - y[1];
+  const double bx = x[n] - x[n - 1], by = y[n] - y[n - 1];
+  const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
+  const double sx = 0.5 * (ax / la + bx / lb), sy = 0.5 * (ay / la + by / lb);
+  // With t the base's direction in the counter-clockwise run of the contour
+  // and U the mean speed leaving the corners, U = (gamma(N) - gamma(1))/2 for
+  // a counter-clockwise node order (gamma being the counter-clockwise
+  // surface velocity), and t = (tx, ty) then; a clockwise order turns both
+  // signs, so the shares do not depend on the order.
+  b.source = 0.5 * (sx * b.ty - sy * b.tx);
+  b.vortex = 0.5 * (sx * b.tx + sy * b.ty);
+  const double ls = std::sqrt(sx * sx + sy * sy);
+  if (ls > 1e-6) {
+    b.dx = sx / ls;
+    b.dy = sy / ls;
+  } else {
+    // End panels turned back on one another: the wake leaves square to the
+    // base, away from the element (the side the end panels' midpoints are
+    // not on).
+    const double nx = -b.ty, ny = b.tx;
+    const double side = (0.5 * (x[1] + x[n - 1]) - b.xm) * nx + (0.5 * (y[1] + y[n - 1]) - b.ym) * ny;
+    b.dx = side > 0.0 ? -nx : nx;
+    b.dy = side > 0.0 ? -ny : ny;
+  }
+  return b;
+}
+
+double base_source_stream(const TrailingEdgeBase& b, double px, double py) {
+  // Base frame: xi along t from the midpoint, eta along n = (-ty, tx). A
+  // source point at xi = q sees P at the angle beta(q) = atan2(eta, xi - q)
+  // from t; the angle measured with its cut along d is beta + delta, brought
+  // into [-pi, pi), with delta = angle(t) - angle(d) - pi.
+  const double rx = px - b.xm, ry = py - b.ym;
+  const double xi = rx * b.tx + ry * b.ty;
+  const double eta = -rx * b.ty + ry * b.tx;
+  const double h = b.h;
+  const double delta = std::atan2(b.ty, b.tx) - std::atan2(b.dy, b.dx) - kPi;
+  double integral = 0.0;
+  if (eta == 0.0) {
+    // P on the line of the base: beta is 0 for source points behind P (q <
+    // xi) and pi for those ahead of it.
+    const double split = std::fmin(h, std::fmax(-h, xi));
+    const double g0 = delta, g1 = kPi + delta;
+    integral = (g0 - 2.0 * kPi * turns(g0)) * (split + h) + (g1 - 2.0 * kPi * turns(g1)) * (h - split);
+  } else {
+    // Integral of beta over q in [-h, h] (u = xi - q), then the whole turns
+    // taken off; beta is monotone and spans less than pi, so the wrapped
+    // angle jumps at most once, where beta + delta crosses an odd multiple
+    // of pi.
+    const double ga = std::atan2(eta, xi + h) + delta;  // q = -h
+    const double gb = std::atan2(eta, xi - h) + delta;  // q = +h
+    integral = angle_integral(eta, xi + h) - angle_integral(eta, xi - h) + 2.0 * h * delta;
+    const double ka = turns(ga), kb = turns(gb);
+    if (ka == kb) {
+      integral -= 2.0 * kPi * ka * 2.0 * h;
+    } else {
+      const double jump = (2.0 * std::fmax(ka, kb) - 1.0) * kPi;  // where k changes
+      const double beta = jump - delta;                           // sin(beta) has eta's sign
+      const double q = std::fmin(h, std::fmax(-h, xi - eta * std::cos(beta) / std::sin(beta)));
+      integral -= 2.0 * kPi * (ka * (q + h) + kb * (h - q));
+    }
+  }
+  return integral / (2.0 * kPi);
+}
+
+}  // namespace sorvane
