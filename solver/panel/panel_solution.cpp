@@ -85,6 +85,9 @@ struct Work {
   std::vector<text::Item> items;  // the items of a matrix-listing record
   GeometryWork geometry;          // the element geometry's work (GEOM)
   TrailingEdgeBase base[kMaxElements];  // the closed base of each blunt trailing edge
+  // cut[k-1][kk-1]: the direction of the branch cuts of element k's base on
+  // the control points of element kk.
+  CutDirection cut[kMaxElements][kMaxElements];
   // The system of the current solution.
   int n = 0;                  // equations
   int nelem = 0;
@@ -345,6 +348,17 @@ std::string assemble(int* nOut) {
   const double a = s.RAD * s.ALPHA_EFF;
   w.a = a;
   const bool equal_pressure = te_condition(s.ITE) == TrailingEdge::kEqualPressure;
+  for (int k = 1; k <= w.nelem; ++k) {
+    if (!w.base[k - 1].present) continue;
+    for (int kk = 1; kk <= w.nelem; ++kk) {
+      // Another element's additional control point belongs to its branch;
+      // the element's own lies in its wake by design.
+      const int np = s.NPANELS(kk);
+      const double extra[2] = {s.XC(np + 1, kk), s.YC(np + 1, kk)};
+      w.cut[k - 1][kk - 1] = cut_direction(w.base[k - 1], s.XPN.column(kk), s.YPN.column(kk), np,
+                                           kk != k && !equal_pressure ? extra : nullptr);
+    }
+  }
   const double ca = std::cos(a), sa = std::sin(a);
 
   // Rows: one control point each. log r^2 to every node once per row; each
@@ -385,7 +399,7 @@ std::string assemble(int* nOut) {
           const double share =
               b.vortex * vortex_coefficient(b.xm - xc, b.ym - yc, b.tx, b.ty, b.h, L[np], L[0],
                                             PI) -
-              b.source * base_source_stream(b, xc, yc);
+              b.source * base_source_stream(b, w.cut[k - 1][kk - 1], xc, yc);
           Ar[np - 1] += share;
           Ar[0] -= share;
         }

@@ -4,6 +4,7 @@
 #include "solver/panel/trailing_edge_base.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace sorvane {
 namespace {
@@ -64,7 +65,70 @@ TrailingEdgeBase trailing_edge_base(const double* x, const double* y, int n) {
   return b;
 }
 
-double base_source_stream(const TrailingEdgeBase& b, double px, double py) {
+namespace {
+
+// Whether the segment from (ax, ay) to (bx, by) meets the open strip swept
+// by the rays from the base along (dx, dy): clipped against the strip's
+// three sides, a part of positive length must remain.
+bool meets_strip(const TrailingEdgeBase& b, double dx, double dy, double ax, double ay,
+                 double bx, double by) {
+  // Across the strip: lambda = d x (p - base midpoint); the base spans
+  // [-w, w]. Along it: the side of the base line away from the element,
+  // (p - midpoint) . m > 0 with m the base's normal turned towards d.
+  const double w = 0.5 * std::fabs(dx * (b.y2 - b.y1) - dy * (b.x2 - b.x1));
+  if (!(w > 0.0)) return false;
+  double mx = -b.ty, my = b.tx;
+  if (mx * dx + my * dy < 0.0) mx = -mx, my = -my;
+  double t0 = 0.0, t1 = 1.0;
+  // One side f(p) = f0 + u (f1 - f0) > 0, u in [0, 1]: narrows [t0, t1].
+  auto clip = [&](double f0, double f1) {
+    if (f0 <= 0.0 && f1 <= 0.0) {
+      t1 = -1.0;
+    } else if (f0 <= 0.0) {
+      t0 = std::fmax(t0, f0 / (f0 - f1));
+    } else if (f1 <= 0.0) {
+      t1 = std::fmin(t1, f0 / (f0 - f1));
+    }
+  };
+  const double la = dx * (ay - b.ym) - dy * (ax - b.xm);
+  const double lb = dx * (by - b.ym) - dy * (bx - b.xm);
+  clip(w + la, w + lb);
+  clip(w - la, w - lb);
+  clip((ax - b.xm) * mx + (ay - b.ym) * my, (bx - b.xm) * mx + (by - b.ym) * my);
+  return t1 > t0;
+}
+
+bool strip_meets_element(const TrailingEdgeBase& b, double dx, double dy, const double* x,
+                         const double* y, int n, const double* extra) {
+  for (int i = 0; i < n; ++i) {
+    if (meets_strip(b, dx, dy, x[i], y[i], x[i + 1], y[i + 1])) return true;
+  }
+  if (extra != nullptr) {
+    const double xt = 0.5 * (x[0] + x[n]), yt = 0.5 * (y[0] + y[n]);
+    if (meets_strip(b, dx, dy, xt, yt, extra[0], extra[1])) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CutDirection cut_direction(const TrailingEdgeBase& b, const double* x, const double* y, int n,
+                           const double* extra) {
+  CutDirection d{b.dx, b.dy};
+  if (!strip_meets_element(b, d.x, d.y, x, y, n, extra)) return d;
+  for (int step = 1; step <= 17; ++step) {
+    for (const int side : {1, -1}) {
+      const double a = side * step * 5.0 * kPi / 180.0;
+      const double rx = b.dx * std::cos(a) - b.dy * std::sin(a);
+      const double ry = b.dx * std::sin(a) + b.dy * std::cos(a);
+      if (!strip_meets_element(b, rx, ry, x, y, n, extra)) return CutDirection{rx, ry};
+    }
+  }
+  return d;
+}
+
+double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px,
+                          double py) {
   // Base frame: xi along t from the midpoint, eta along n = (-ty, tx). A
   // source point at xi = q sees P at the angle beta(q) = atan2(eta, xi - q)
   // from t; the angle measured with its cut along d is beta + delta, brought
@@ -73,7 +137,7 @@ double base_source_stream(const TrailingEdgeBase& b, double px, double py) {
   const double xi = rx * b.tx + ry * b.ty;
   const double eta = -rx * b.ty + ry * b.tx;
   const double h = b.h;
-  const double delta = std::atan2(b.ty, b.tx) - std::atan2(b.dy, b.dx) - kPi;
+  const double delta = std::atan2(b.ty, b.tx) - std::atan2(d.y, d.x) - kPi;
   double integral = 0.0;
   if (eta == 0.0) {
     // P on the line of the base: beta is 0 for source points behind P (q <

@@ -45,10 +45,30 @@ struct TrailingEdgeBase {
 // absent when nodes 0 and n coincide.
 TrailingEdgeBase trailing_edge_base(const double* x, const double* y, int n);
 
+// A direction for the branch cuts of the base's source.
+struct CutDirection {
+  double x = 1, y = 0;  // unit vector
+};
+
+// The cut direction with which the stream function of base b is taken on an
+// element with nodes x[0..n], y[0..n] (and, when extra is given, the segment
+// from the midpoint of nodes 0 and n to the point extra[0], extra[1]: its
+// additional control point). The stream function of a source is many-valued:
+// on each element it must be one branch, so the cuts, which sweep the strip
+// behind the base, must not meet the element. That is the wake direction
+// (b.dx, b.dy) wherever the strip misses the element; otherwise the nearest
+// direction, turned in steps of 5 degrees to either side up to 85, whose
+// strip misses it (the wake direction itself when none does). An element's
+// branch differs from another's by a constant, which its own stream-function
+// value takes up, so the solution does not depend on the choice.
+CutDirection cut_direction(const TrailingEdgeBase& b, const double* x, const double* y, int n,
+                           const double* extra);
+
 // (1/(2 pi)) times the integral over the base of the polar angle of (px, py)
 // seen from each point of the base, measured counter-clockwise with its
-// branch cut downstream: the stream function at (px, py) of a uniform source
-// of unit strength on the base (up to a constant the same everywhere).
-double base_source_stream(const TrailingEdgeBase& b, double px, double py);
+// branch cut along d: the stream function at (px, py) of a uniform source of
+// unit strength on the base (up to a constant the same everywhere).
+double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px,
+                          double py);
 
 }  // namespace sorvane
