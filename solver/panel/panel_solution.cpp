@@ -236,6 +236,31 @@ Result fail(ProblemState& s, const std::string& message) {
   return Result::failure(line);
 }
 
+// Appends a remark to the solution's remarks ("; " between two).
+void add_remark(ProblemState& s, const std::string& more) {
+  if (more.empty()) return;
+  const int before = s.SOLUTION_REMARK.trimmed_length();
+  const std::string remark =
+      before > 0 ? std::string(s.SOLUTION_REMARK.c, before) + "; " + more : more;
+  s.SOLUTION_REMARK.assign(remark.data(), remark.size());
+}
+
+// The remark on bases that run along the flow (nothing is built for a
+// solution without one).
+std::string truncated_table_remark(const ProblemState& s, const Work& w) {
+  BaseExtent extents[kMaxElements];
+  int count = 0;
+  for (int k = 1; k <= w.nelem; ++k) {
+    // In the chord frame, with the leading edge at x = 0: the farther end's
+    // x is the length the section would have.
+    const double x1 = s.XPN0(1, k), x2 = s.XPN0(s.NPANELS(k) + 1, k);
+    const double reach = std::fmax(x1, x2);
+    if (!(reach > 0.0) || !base_lies_along_the_flow(w.base[k - 1], reach)) continue;
+    extents[count++] = BaseExtent{k, 2.0 * w.base[k - 1].h / reach, std::fmin(x1, x2) / reach};
+  }
+  return base_remark(extents, count);
+}
+
 }  // namespace
 
 namespace panel_phases {
@@ -618,15 +643,11 @@ Result FOILPMG() {
   if (!fault.empty()) return fail(s, fault);
   s.SOLUTION_STATUS = SolutionStatus::kOk;
   s.SOLUTION_MESSAGE.blank();
-  // Panel nodes that leave the contour their table describes: the numbers
-  // stand, with a remark after any other.
-  const std::string nodes = node_offset_remark(work().geometry.offset, s.NELEM);
-  if (!nodes.empty()) {
-    const int before = s.SOLUTION_REMARK.trimmed_length();
-    const std::string remark =
-        before > 0 ? std::string(s.SOLUTION_REMARK.c, before) + "; " + nodes : nodes;
-    s.SOLUTION_REMARK.assign(remark.data(), remark.size());
-  }
+  // Panel nodes that leave the contour their table describes, and a base
+  // that is no trailing edge: the numbers stand, with a remark after any
+  // other.
+  add_remark(s, node_offset_remark(work().geometry.offset, s.NELEM));
+  add_remark(s, truncated_table_remark(s, work()));
   text::units().flush_all();
   Result done = Result::success();
   if (s.SOLUTION_REMARK.trimmed_length() > 0)

@@ -4,7 +4,9 @@
 #include "solver/panel/trailing_edge_base.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 
 namespace sorvane {
 namespace {
@@ -164,6 +166,35 @@ double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, doub
     }
   }
   return integral / (2.0 * kPi);
+}
+
+bool base_lies_along_the_flow(const TrailingEdgeBase& b, double chord) {
+  return b.present && std::fabs(b.vortex) > std::fabs(b.source) &&
+         2.0 * b.h > kBaseRemarkLength * chord;
+}
+
+std::string base_remark(const BaseExtent* extents, int count) {
+  int worst = -1;
+  for (int i = 0; i < count; ++i) {
+    if (worst < 0 || extents[i].length > extents[worst].length) worst = i;
+  }
+  if (worst < 0) return "";
+  const BaseExtent& e = extents[worst];
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "element %d: its trailing-edge ends lie %.3g chords apart, more along the flow "
+                "than across it (one surface ends at %.3g of the chord): its point table seems "
+                "to end early on that surface; the gap between the ends is solved as a base of "
+                "still air",
+                e.element, e.length, e.shorter);
+  std::string remark = text;
+  for (int i = 0; i < count; ++i) {
+    if (i == worst) continue;
+    std::snprintf(text, sizeof text, "; element %d too (%.3g chords)", extents[i].element,
+                  extents[i].length);
+    remark += text;
+  }
+  return remark;
 }
 
 }  // namespace sorvane

@@ -24,6 +24,8 @@
 // nothing of this applies and the solution is that of the closed contour.
 #pragma once
 
+#include <string>
+
 namespace sorvane {
 
 // The base of one element, in the frame of its nodes.
@@ -70,5 +72,32 @@ CutDirection cut_direction(const TrailingEdgeBase& b, const double* x, const dou
 // unit strength on the base (up to a constant the same everywhere).
 double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px,
                           double py);
+
+// A base that runs more along the flow than across it is no trailing edge:
+// one surface of the point table ends short of the other (a table cut off
+// before its trailing edge). The solution still closes it as still air, and
+// its numbers stay bounded, but they are those of another section.
+// Bases shorter than kBaseRemarkLength of the element's chord are left out:
+// so small a gap is a rounding of the table's last digits whatever its
+// direction.
+constexpr double kBaseRemarkLength = 1e-3;
+
+// What the remark needs of one element's base.
+// Lengths are relative to the x of the farther trailing-edge end from the
+// leading edge, the length the section would have.
+struct BaseExtent {
+  int element = 0;     // 1-based; 0 for none
+  double length = 0;   // of the base
+  double shorter = 0;  // x of the nearer end
+};
+
+// Whether base b lies more along the flow than across it and is long enough
+// to be remarked on, for an element of length `chord`.
+bool base_lies_along_the_flow(const TrailingEdgeBase& b, double chord);
+
+// The remark on the bases that run along the flow: "" for none; otherwise
+// the element with the longest, how long, where both surfaces end and what
+// it means; extents[0..count-1].
+std::string base_remark(const BaseExtent* extents, int count);
 
 }  // namespace sorvane
