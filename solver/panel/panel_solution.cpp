@@ -17,6 +17,7 @@
 #include "solver/panel/element_geometry.h"
 #include "solver/panel/element_overlap.h"
 #include "solver/panel/elimination.h"
+#include "solver/panel/gap_resolution.h"
 #include "solver/panel/node_offset.h"
 #include "solver/panel/panel_placement.h"
 #include "solver/panel/panel_solution_phases.h"
@@ -88,6 +89,7 @@ struct Work {
   // cut[k-1][kk-1]: the direction of the branch cuts of element k's base on
   // the control points of element kk.
   CutDirection cut[kMaxElements][kMaxElements];
+  GapJudgement gaps;  // of the current solution's lifts
   // The system of the current solution.
   int n = 0;                  // equations
   int nelem = 0;
@@ -234,6 +236,62 @@ Result fail(ProblemState& s, const std::string& message) {
   s.SOLUTION_REMARK.blank();
   text::units().flush_all();
   return Result::failure(line);
+}
+
+// The velocity of variable o + i (1-based i) of the solved system.
+inline double velocity(const Work& w, int o, int i) {
+  return w.A[static_cast<std::size_t>(o + i - 1) * kLd + w.n];
+}
+
+// Minus the circulation of element k over two (the sum of -V * DEL over its
+// panels, then the vortex of a closed base): its CYGAMMA times its chord
+// over 4.
+double element_circulation(const ProblemState& s, Work& w, int k) {
+  const int np = s.NPANELS(k);
+  const int o = w.off[k - 1];
+  double cyg = 0.0;
+  for (int i = 1; i <= np; ++i) cyg = cyg - velocity(w, o, i) * DEL(w, i, k);
+  const TrailingEdgeBase& base = w.base[k - 1];
+  if (base.present) {
+    const double gammaBase = base.vortex * (velocity(w, o, np) - velocity(w, o, 1));
+    cyg = cyg - gammaBase * base.h;
+  }
+  return cyg;
+}
+
+// Gathers element k's control points and nodes for the force integration,
+// with row n = NPANELS + 1 holding the additional control point and Cp 0;
+// the Cp of rows 1..NPANELS are the caller's.
+void gather(const ProblemState& s, Work& w, int k) {
+  const int n = s.NPANELS(k) + 1;
+  w.ecp[n - 1] = 0.0;
+  std::memcpy(w.exc.data(), s.XC.column(k), sizeof(double) * n);
+  std::memcpy(w.eyc.data(), s.YC.column(k), sizeof(double) * n);
+  std::memcpy(w.exn.data(), s.XPN.column(k), sizeof(double) * n);
+  std::memcpy(w.eyn.data(), s.YPN.column(k), sizeof(double) * n);
+}
+
+// The lift of the solution from its pressure, incompressible and unswept
+// (Cp = 1 - V^2), and from its circulation, both as CYGAMMAS is normalised.
+LiftAgreement incompressible_lifts(const ProblemState& s, Work& w) {
+  LiftAgreement lifts;
+  for (int k = 1; k <= w.nelem; ++k) {
+    const int np = s.NPANELS(k);
+    const int o = w.off[k - 1];
+    for (int i = 1; i <= np; ++i) {
+      const double V = velocity(w, o, i);
+      w.ecp[i - 1] = 1.0 - V * V;
+    }
+    gather(s, w, k);
+    double CN = 0, CT = 0, CX = 0, CY = 0, MZ0 = 0, MZ = 0;
+    element_force_sums(np + 1, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(),
+                       w.eyn.data(), w.a, s.XREF, s.YREF, 0.0, 0.0, CN, CT, CX, CY, MZ0, MZ);
+    lifts.pressure += CY;
+    lifts.circulation += 4.0 * element_circulation(s, w, k);
+  }
+  lifts.pressure /= s.BREF;
+  lifts.circulation /= s.BREF;
+  return lifts;
 }
 
 // Appends a remark to the solution's remarks ("; " between two).
@@ -521,6 +579,10 @@ std::string results() {
     const std::string remark = correction_message(verdict);
     s.SOLUTION_REMARK.assign(remark.data(), remark.size());
   }
+  // Elements closer than their panels resolve, judged likewise before
+  // anything is written, on the lifts before the corrections.
+  w.gaps = judge_gaps(incompressible_lifts(s, w));
+  if (w.gaps.verdict == GapVerdict::kNoMeaning) return gap_message(w.gaps);
 
   s.CMS = 0.0;
   s.CYGAMMAS = 0.0;
@@ -539,14 +601,12 @@ std::string results() {
     u.write(s.LUOUT, f.airfoil, {k, s.CHORD(k)});
     if (s.IPRINT > 3) u.write(s.LUOUT, f.detailHead, {});
     const double sqc = std::sqrt(s.CHORD(k));
-    double cyg = 0.0;
     for (int i = 1; i <= np; ++i) {
-      const double V = w.A[static_cast<std::size_t>(o + i - 1) * kLd + N];
+      const double V = velocity(w, o, i);
       s.VGAMMA(i, k) = V;
       const double cp0 = (1.0 - sin2) - V * V * cos2;
       const double cp = correction.apply(cp0);
       s.CP(i, k) = cp;
-      cyg = cyg - V * DEL(w, i, k);
       if (s.IPRINT > 3) {
         u.write(s.LUOUT, f.detail,
                 {o + i, s.XC(i, k), s.YC(i, k), cp, s.TETC(i, k) / sqc,
@@ -554,29 +614,15 @@ std::string results() {
                  s.YPN(i, k)});
       }
     }
-    // The vortex of a closed base is part of the element's circulation.
-    const TrailingEdgeBase& base = w.base[k - 1];
-    if (base.present) {
-      const double gammaBase =
-          base.vortex * (w.A[static_cast<std::size_t>(o + np - 1) * kLd + N] -
-                         w.A[static_cast<std::size_t>(o) * kLd + N]);
-      cyg = cyg - gammaBase * base.h;
-    }
     const int n = np + 1;
     if (s.IPRINT > 3) {
       u.write(s.LUOUT, f.detail,
               {n, s.XC(n, k), s.YC(n, k), s.XPN(n, k), s.YPN(n, k), s.XPN(n, k), s.YPN(n, k)});
     }
-    s.CYGAMMA(k) = 4.0 * cyg / s.CHORD(k);
+    s.CYGAMMA(k) = 4.0 * element_circulation(s, w, k) / s.CHORD(k);
 
-    // Gather the element for the force integration; row n holds the
-    // additional control point and Cp 0.
     for (int i = 1; i <= np; ++i) w.ecp[i - 1] = s.CP(i, k);
-    w.ecp[n - 1] = 0.0;
-    std::memcpy(w.exc.data(), s.XC.column(k), sizeof(double) * n);
-    std::memcpy(w.eyc.data(), s.YC.column(k), sizeof(double) * n);
-    std::memcpy(w.exn.data(), s.XPN.column(k), sizeof(double) * n);
-    std::memcpy(w.eyn.data(), s.YPN.column(k), sizeof(double) * n);
+    gather(s, w, k);
     double CN = 0, CT = 0, CX = 0, CY = 0, MZ0 = 0, MZ = 0;
     ELEMENT_FORCES(n, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(), w.eyn.data(), a,
                    s.XREF, s.YREF, s.XX(k) + s.DXM(k), s.YY(k) + s.DYM(k), CN, CT, CX, CY, MZ0,
@@ -643,11 +689,12 @@ Result FOILPMG() {
   if (!fault.empty()) return fail(s, fault);
   s.SOLUTION_STATUS = SolutionStatus::kOk;
   s.SOLUTION_MESSAGE.blank();
-  // Panel nodes that leave the contour their table describes, and a base
-  // that is no trailing edge: the numbers stand, with a remark after any
-  // other.
+  // Panel nodes that leave the contour their table describes, a base that
+  // is no trailing edge, and elements closer than their panels resolve: the
+  // numbers stand, with a remark after any other.
   add_remark(s, node_offset_remark(work().geometry.offset, s.NELEM));
   add_remark(s, truncated_table_remark(s, work()));
+  add_remark(s, gap_message(work().gaps));
   text::units().flush_all();
   Result done = Result::success();
   if (s.SOLUTION_REMARK.trimmed_length() > 0)
