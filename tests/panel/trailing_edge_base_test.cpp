@@ -177,7 +177,7 @@ void expect_end_panels_within_the_flow(int k) {
 
 // NACA 0012 with the standard thickness formula (a base 0.25 % of the chord)
 // and with bases of 0.5, 1, 1.5 and 2 %: the end panels keep within the flow
-// (the base left open gave -3.61, -8.5, -18.5 and -41), and the results move
+// (the base left open gave -3.61, -8.5, -19.5 and -44.7 at 0.25, 0.5, 1 and 2 %), and the results move
 // smoothly away from the closed section's: the lift within 0.4 % of it,
 // the pressure drag within 4e-4 (the open
 // base gave 0.0016 to 0.0102 against 0.00014), and the lift from the pressure
