@@ -27,9 +27,10 @@ const ForceFormats& formats() { return text::listing_table<ForceFormats>(); }
 }  // namespace
 
 // The sums over the panels and the forces across and along the stream.
-void element_force_sums(int n, const double* CP, const double* XC, const double* YC, const double* XP,
-               const double* YP, double alpha, double xref, double yref, double xe, double ye,
-               double& CN, double& CT, double& CX, double& CY, double& MZ0, double& MZ) {
+void element_force_sums(int n, const double* CP, const double* XC, const double* YC,
+                        const double* XP, const double* YP, double alpha, double xref,
+                        double yref, double xe, double ye, double& CN, double& CT, double& CX,
+                        double& CY, double& MZ0, double& MZ) {
   CN = 0.0;
   CT = 0.0;
   MZ0 = 0.0;

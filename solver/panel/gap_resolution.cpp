@@ -103,16 +103,16 @@ std::string gap_message(const GapJudgement& j) {
   const int first = g.a < g.b ? g.a : g.b, second = g.a < g.b ? g.b : g.a;
   const double panelFirst = g.a < g.b ? g.panelA : g.panelB;
   const double panelSecond = g.a < g.b ? g.panelB : g.panelA;
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "elements %d and %d lie %.2g apart near (%.6g, %.6g), closer than their panels "
-                "there are long (%.2g and %.2g): the panels do not resolve the gap, and the lift "
-                "from the pressure, %.4g, parts from the lift of the circulation, %.4g, by %.3g "
-                "%%%s; give both elements more panels there or widen the gap",
-                first, second, g.gap, g.x, g.y, panelFirst, panelSecond, j.lifts.pressure,
-                j.lifts.circulation, 100.0 * j.lifts.part(),
-                j.verdict == GapVerdict::kNoMeaning ? ", so that the pressures carry no meaning"
-                                                    : "");
+  char text[640];
+  std::snprintf(
+      text, sizeof text,
+      "elements %d and %d lie %.2g apart near (%.6g, %.6g), closer than their panels "
+      "there are long (%.2g and %.2g): the panels do not resolve the gap, and the lift "
+      "from the pressure, %.4g, parts from the lift of the circulation, %.4g, by %.3g "
+      "%%%s; give both elements more panels there or widen the gap",
+      first, second, g.gap, g.x, g.y, panelFirst, panelSecond, j.lifts.pressure,
+      j.lifts.circulation, 100.0 * j.lifts.part(),
+      j.verdict == GapVerdict::kNoMeaning ? ", so that the pressures carry no meaning" : "");
   return text;
 }
 

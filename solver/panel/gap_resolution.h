@@ -48,11 +48,11 @@ struct LiftAgreement {
 
 // The narrowest gap, relative to its panels, between two elements.
 struct ElementGap {
-  int a = 0, b = 0;            // the elements (0: none closer than their panels)
-  double gap = 0.0;            // the distance between their outlines
-  double panelA = 0.0;         // the length of element a's panel there
-  double panelB = 0.0;         // the same of element b
-  double x = 0.0, y = 0.0;     // the point of a nearest to b
+  int a = 0, b = 0;         // the elements (0: none closer than their panels)
+  double gap = 0.0;         // the distance between their outlines
+  double panelA = 0.0;      // the length of element a's panel there
+  double panelB = 0.0;      // the same of element b
+  double x = 0.0, y = 0.0;  // the point of a nearest to b
 };
 
 // Looks over every pair of elements (configuration-frame nodes XPN, YPN of
@@ -64,9 +64,9 @@ ElementGap narrowest_gap();
 
 // What a solution's lifts and gaps say.
 enum class GapVerdict {
-  kResolved,    // nothing to say
-  kRemark,      // the numbers stand, with a remark
-  kNoMeaning,   // no solution
+  kResolved,   // nothing to say
+  kRemark,     // the numbers stand, with a remark
+  kNoMeaning,  // no solution
 };
 
 struct GapJudgement {

@@ -60,7 +60,8 @@ TrailingEdgeBase trailing_edge_base(const double* x, const double* y, int n) {
     // base, away from the element (the side the end panels' midpoints are
     // not on).
     const double nx = -b.ty, ny = b.tx;
-    const double side = (0.5 * (x[1] + x[n - 1]) - b.xm) * nx + (0.5 * (y[1] + y[n - 1]) - b.ym) * ny;
+    const double side =
+        (0.5 * (x[1] + x[n - 1]) - b.xm) * nx + (0.5 * (y[1] + y[n - 1]) - b.ym) * ny;
     b.dx = side > 0.0 ? -nx : nx;
     b.dy = side > 0.0 ? -ny : ny;
   }
@@ -72,8 +73,8 @@ namespace {
 // Whether the segment from (ax, ay) to (bx, by) meets the open strip swept
 // by the rays from the base along (dx, dy): clipped against the strip's
 // three sides, a part of positive length must remain.
-bool meets_strip(const TrailingEdgeBase& b, double dx, double dy, double ax, double ay,
-                 double bx, double by) {
+bool meets_strip(const TrailingEdgeBase& b, double dx, double dy, double ax, double ay, double bx,
+                 double by) {
   // Across the strip: lambda = d x (p - base midpoint); the base spans
   // [-w, w]. Along it: the side of the base line away from the element,
   // (p - midpoint) . m > 0 with m the base's normal turned towards d.
@@ -129,8 +130,7 @@ CutDirection cut_direction(const TrailingEdgeBase& b, const double* x, const dou
   return d;
 }
 
-double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px,
-                          double py) {
+double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px, double py) {
   // Base frame: xi along t from the midpoint, eta along n = (-ty, tx). A
   // source point at xi = q sees P at the angle beta(q) = atan2(eta, xi - q)
   // from t; the angle measured with its cut along d is beta + delta, brought
@@ -146,7 +146,8 @@ double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, doub
     // xi) and pi for those ahead of it.
     const double split = std::fmin(h, std::fmax(-h, xi));
     const double g0 = delta, g1 = kPi + delta;
-    integral = (g0 - 2.0 * kPi * turns(g0)) * (split + h) + (g1 - 2.0 * kPi * turns(g1)) * (h - split);
+    integral =
+        (g0 - 2.0 * kPi * turns(g0)) * (split + h) + (g1 - 2.0 * kPi * turns(g1)) * (h - split);
   } else {
     // Integral of beta over q in [-h, h] (u = xi - q), then the whole turns
     // taken off; beta is monotone and spans less than pi, so the wrapped

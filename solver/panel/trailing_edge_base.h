@@ -33,10 +33,10 @@ struct TrailingEdgeBase {
   bool present = false;
   // The base runs from its first end (node N+1) to its second (node 1).
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  double xm = 0, ym = 0;   // midpoint
-  double h = 0;            // half length
-  double tx = 0, ty = 0;   // unit vector from the first end to the second
-  double dx = 1, dy = 0;   // downstream direction of the wake (unit)
+  double xm = 0, ym = 0;  // midpoint
+  double h = 0;           // half length
+  double tx = 0, ty = 0;  // unit vector from the first end to the second
+  double dx = 1, dy = 0;  // downstream direction of the wake (unit)
   // The base strengths per unit of (gamma(N) - gamma(1)), the surface
   // velocities of the last and the first panel: sigma = source *
   // (gamma(N) - gamma(1)), gamma_base = vortex * (gamma(N) - gamma(1)).
@@ -70,8 +70,7 @@ CutDirection cut_direction(const TrailingEdgeBase& b, const double* x, const dou
 // seen from each point of the base, measured counter-clockwise with its
 // branch cut along d: the stream function at (px, py) of a uniform source of
 // unit strength on the base (up to a constant the same everywhere).
-double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px,
-                          double py);
+double base_source_stream(const TrailingEdgeBase& b, const CutDirection& d, double px, double py);
 
 // A base that runs more along the flow than across it is no trailing edge:
 // one surface of the point table ends short of the other (a table cut off

@@ -4,12 +4,13 @@
 // resolved gap from an unresolved one independently of the measure is the
 // solution with four times the panels: where the gap is resolved, the lift
 // stays within 1 % of it.
+#include "solver/panel/gap_resolution.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "solver/panel/gap_resolution.h"
 #include "solver/state/problem_state.h"
 #include "tests/load_and_solve.h"
 #include "tests/test_support.h"
@@ -53,10 +54,10 @@ TEST(GapResolution, FlapFaceToFaceUnresolvedInItsSlotResolved) {
     GapVerdict verdict;
   };
   const Case faceToFace[] = {{-0.066550, 0.03, GapVerdict::kResolved},
-                        {-0.046535, 0.01, GapVerdict::kResolved},
-                        {-0.039526, 0.003, GapVerdict::kRemark},
-                        {-0.037524, 0.001, GapVerdict::kNoMeaning},
-                        {-0.036623, 1e-4, GapVerdict::kNoMeaning}};
+                             {-0.046535, 0.01, GapVerdict::kResolved},
+                             {-0.039526, 0.003, GapVerdict::kRemark},
+                             {-0.037524, 0.001, GapVerdict::kNoMeaning},
+                             {-0.036623, 1e-4, GapVerdict::kNoMeaning}};
   for (const Case& c : faceToFace) {
     SCOPED_TRACE(c.gap);
     const std::string coarse = solve_flap({0.6, c.yy, 0.0, 120, 100});
@@ -86,13 +87,12 @@ TEST(GapResolution, FlapFaceToFaceUnresolvedInItsSlotResolved) {
   // in its slot at 10 to 40 degrees, 1 to 3 % of the chord below the main
   // element, and raised towards the main element's sharp trailing edge to
   // gaps of 0.003 and 0.0015 (the file's 120 and 100 panels).
-  const Placed slotted[] = {
-      {0.99, -0.03952, 10, 120, 100}, {0.99, -0.01869, 10, 120, 100},
-      {0.99, -0.01126, 10, 120, 100}, {0.99, -0.03644, 20, 120, 100},
-      {0.99, -0.01613, 20, 120, 100}, {0.99, -0.00899, 20, 120, 100},
-      {0.99, -0.03410, 30, 120, 100}, {0.99, -0.01408, 30, 120, 100},
-      {0.99, -0.00553, 30, 120, 100}, {0.99, -0.03242, 40, 120, 100},
-      {0.99, -0.01242, 40, 120, 100}, {0.99, -0.00392, 40, 120, 100}};
+  const Placed slotted[] = {{0.99, -0.03952, 10, 120, 100}, {0.99, -0.01869, 10, 120, 100},
+                            {0.99, -0.01126, 10, 120, 100}, {0.99, -0.03644, 20, 120, 100},
+                            {0.99, -0.01613, 20, 120, 100}, {0.99, -0.00899, 20, 120, 100},
+                            {0.99, -0.03410, 30, 120, 100}, {0.99, -0.01408, 30, 120, 100},
+                            {0.99, -0.00553, 30, 120, 100}, {0.99, -0.03242, 40, 120, 100},
+                            {0.99, -0.01242, 40, 120, 100}, {0.99, -0.00392, 40, 120, 100}};
   for (const Placed& p : slotted) {
     SCOPED_TRACE(std::to_string(p.dfl) + " deg, Yc " + std::to_string(p.yy));
     ASSERT_EQ(solve_flap(p), "");

@@ -6,13 +6,14 @@
 // its base shrinks, the bound a pressure of a subsonic flow keeps, and the
 // agreement of the lift from the pressure with the lift from the
 // circulation.
+#include "solver/panel/trailing_edge_base.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "solver/panel/trailing_edge_base.h"
 #include "solver/state/problem_state.h"
 #include "tests/load_and_solve.h"
 #include "tests/panel/solution_cases.h"
@@ -54,8 +55,8 @@ TEST(TrailingEdgeBase, SourceStreamFunctionIsTheIntegralOfTheAngle) {
   const TrailingEdgeBase b = trailing_edge_base(x.data(), y.data(), 6);
   ASSERT_TRUE(b.present);
   EXPECT_NEAR(b.h, 0.025, 1e-15);
-  const double points[][2] = {{0.9, 0.0},  {1.0, 0.005}, {1.0, 0.2},   {1.0, -0.3},
-                              {1.02, 0.0}, {1.3, 0.029}, {1.3, -0.019}, {1.3, 0.04},
+  const double points[][2] = {{0.9, 0.0},  {1.0, 0.005}, {1.0, 0.2},     {1.0, -0.3},
+                              {1.02, 0.0}, {1.3, 0.029}, {1.3, -0.019},  {1.3, 0.04},
                               {1.3, -0.1}, {5.0, 0.0},   {1.0001, 0.03}, {0.5, 0.0}};
   for (double turn : {0.0, 30.0, -30.0}) {
     const double a = turn * kPi / 180;
@@ -107,7 +108,8 @@ TEST(TrailingEdgeBase, CutRankineHalfBodyHasTheExactPressure) {
   const int n = 60;
   cases::Element e;
   std::vector<std::pair<double, double>> upper;
-  for (int j = 0; j < n; ++j) upper.push_back(surface(thc + (kPi - thc) * 0.5 * (1 - std::cos(kPi * j / n))));
+  for (int j = 0; j < n; ++j)
+    upper.push_back(surface(thc + (kPi - thc) * 0.5 * (1 - std::cos(kPi * j / n))));
   for (const auto& p : upper) {
     e.x.push_back((p.first - x0) / length);
     e.y.push_back(p.second / length);
@@ -177,10 +179,9 @@ void expect_end_panels_within_the_flow(int k) {
 
 // NACA 0012 with the standard thickness formula (a base 0.25 % of the chord)
 // and with bases of 0.5, 1, 1.5 and 2 %: the end panels keep within the flow
-// (the base left open gave -3.61, -8.5, -19.5 and -44.7 at 0.25, 0.5, 1 and 2 %), and the results move
-// smoothly away from the closed section's: the lift within 0.4 % of it,
-// the pressure drag within 4e-4 (the open
-// base gave 0.0016 to 0.0102 against 0.00014), and the lift from the pressure
+// (the base left open gave -3.61, -8.5, -19.5 and -44.7 at 0.25, 0.5, 1 and 2 %), and the results
+// move smoothly away from the closed section's: the lift within 0.4 % of it, the pressure drag
+// within 4e-4 (the open base gave 0.0016 to 0.0102 against 0.00014), and the lift from the pressure
 // within 0.6 % of the lift from the circulation.
 TEST_F(BluntSection, EndPanelsStayWithinTheFlowAndResultsFollowTheBase) {
   ASSERT_EQ(solve_naca0012(0.0, "closed"), "");
@@ -207,14 +208,15 @@ TEST_F(BluntSection, RealBluntTablesKeepTheirEndPanelsWithinTheFlow) {
       for (double alpha : {0.0, 4.0}) {
         SCOPED_TRACE(std::string(name) + " ITE " + std::to_string(ite) + " alpha " +
                      std::to_string(alpha));
-        ASSERT_EQ(testing::load_geometry(testing::source_path("tests/data/tables/") + name + ".dat"),
-                  "");
+        ASSERT_EQ(
+            testing::load_geometry(testing::source_path("tests/data/tables/") + name + ".dat"), "");
         state().ITE = ite;
         state().ALPHA = alpha;
         ASSERT_EQ(testing::solve_loaded(), "");
         expect_end_panels_within_the_flow(1);
         EXPECT_NEAR(state().CYS, state().CYGAMMAS, 0.025 * std::fabs(state().CYGAMMAS));
-        const std::string remark(state().SOLUTION_REMARK.c, state().SOLUTION_REMARK.trimmed_length());
+        const std::string remark(state().SOLUTION_REMARK.c,
+                                 state().SOLUTION_REMARK.trimmed_length());
         EXPECT_EQ(remark.find("still air"), std::string::npos) << remark;
       }
     }
