@@ -12,6 +12,7 @@
 #include <string>
 
 #include "solver/state/problem_state.h"
+#include "tests/example_copy.h"
 #include "tests/load_and_solve.h"
 #include "tests/test_support.h"
 
@@ -25,7 +26,8 @@ struct Placed {
 
 // Loads the example, places its flap and solves; "" or the failure.
 std::string solve_flap(const Placed& p) {
-  const std::string loaded = testing::load_geometry(testing::source_path("examples/main_flap.dat"));
+  static const std::string path = testing::example_copy("gap_flap", "main_flap.dat");
+  const std::string loaded = testing::load_geometry(path);
   if (!loaded.empty()) return "load: " + loaded;
   ProblemState& s = state();
   s.XX(2) = p.xx;
@@ -105,7 +107,8 @@ TEST(GapResolution, FlapFaceToFaceUnresolvedInItsSlotResolved) {
 // distance apart. The narrowest gap is found between the right nodes, with
 // the panel lengths beside it, and only where it is narrower than them.
 TEST(GapResolution, NarrowestGapAgainstThePanels) {
-  const std::string loaded = testing::load_geometry(testing::source_path("examples/main_flap.dat"));
+  const std::string loaded =
+      testing::load_geometry(testing::example_copy("gap_squares", "main_flap.dat"));
   ASSERT_EQ(loaded, "");
   ProblemState& s = state();
   s.NELEM = 2;

@@ -122,7 +122,7 @@ TEST(TrailingEdgeBase, CutRankineHalfBodyHasTheExactPressure) {
   }
   e.ile = n + 1;
   e.npanels = 200;
-  const std::string dir = testing::scratch_dir("rankine");
+  const std::string dir = testing::scratch_dir("tb_rankine");
   for (int ite : {1, 0}) {
     SCOPED_TRACE(ite == 1 ? "Cp EQ" : "Add.Point");
     cases::Config c;
@@ -147,7 +147,19 @@ TEST(TrailingEdgeBase, CutRankineHalfBodyHasTheExactPressure) {
 
 class BluntSection : public ::testing::Test {
  protected:
-  void SetUp() override { dir = testing::scratch_dir("blunt"); }
+  void SetUp() override {
+    dir = testing::scratch_dir(
+        "tb_" +
+        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 12));
+  }
+  // A copy of a table of tests/data/tables in the test's scratch directory,
+  // so that its listings are written there.
+  std::string table(const std::string& name) {
+    const std::string path = dir + "/" + name + ".dat";
+    testing::write_file(
+        path, testing::read_file(testing::source_path("tests/data/tables/" + name + ".dat")));
+    return path;
+  }
   std::string dir;
 
   // NACA 0012 at 4 degrees, 80 cosine stations a surface, 160 panels,
@@ -208,8 +220,7 @@ TEST_F(BluntSection, RealBluntTablesKeepTheirEndPanelsWithinTheFlow) {
       for (double alpha : {0.0, 4.0}) {
         SCOPED_TRACE(std::string(name) + " ITE " + std::to_string(ite) + " alpha " +
                      std::to_string(alpha));
-        ASSERT_EQ(
-            testing::load_geometry(testing::source_path("tests/data/tables/") + name + ".dat"), "");
+        ASSERT_EQ(testing::load_geometry(table(name)), "");
         state().ITE = ite;
         state().ALPHA = alpha;
         ASSERT_EQ(testing::solve_loaded(), "");
@@ -228,7 +239,7 @@ TEST_F(BluntSection, RealBluntTablesKeepTheirEndPanelsWithinTheFlow) {
 // of -2118 and "Clift=" 4.33) and the remark says what is wrong with the
 // table.
 TEST_F(BluntSection, TableCutOffOnOneSurfaceIsBoundedAndRemarked) {
-  ASSERT_EQ(testing::load_and_solve(testing::source_path("tests/data/tables/mh112.dat")), "");
+  ASSERT_EQ(testing::load_and_solve(table("mh112")), "");
   const ProblemState& s = state();
   for (int i = 1; i <= s.NPANELS(1); ++i) {
     EXPECT_GT(s.CP(i, 1), -3.0) << i;
