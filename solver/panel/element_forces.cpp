@@ -24,10 +24,13 @@ struct ForceFormats {
 
 const ForceFormats& formats() { return text::listing_table<ForceFormats>(); }
 
+}  // namespace
+
 // The sums over the panels and the forces across and along the stream.
-void integrate(int n, const double* CP, const double* XC, const double* YC, const double* XP,
-               const double* YP, double alpha, double xref, double yref, double xe, double ye,
-               double& CN, double& CT, double& CX, double& CY, double& MZ0, double& MZ) {
+void element_force_sums(int n, const double* CP, const double* XC, const double* YC,
+                        const double* XP, const double* YP, double alpha, double xref,
+                        double yref, double xe, double ye, double& CN, double& CT, double& CX,
+                        double& CY, double& MZ0, double& MZ) {
   CN = 0.0;
   CT = 0.0;
   MZ0 = 0.0;
@@ -44,13 +47,11 @@ void integrate(int n, const double* CP, const double* XC, const double* YC, cons
   CY = CN * std::cos(alpha) - CT * std::sin(alpha);
 }
 
-}  // namespace
-
 void ELEMENT_FORCES(int n, const double* CP, const double* XC, const double* YC,
                     const double* XP, const double* YP, double alpha, double xref,
                     double yref, double xe, double ye, double& CN, double& CT, double& CX,
                     double& CY, double& MZ0, double& MZ) {
-  integrate(n, CP, XC, YC, XP, YP, alpha, xref, yref, xe, ye, CN, CT, CX, CY, MZ0, MZ);
+  element_force_sums(n, CP, XC, YC, XP, YP, alpha, xref, yref, xe, ye, CN, CT, CX, CY, MZ0, MZ);
 
   const ForceFormats& f = formats();
   text::Units& units = text::units();

@@ -17,9 +17,11 @@
 #include "solver/panel/element_geometry.h"
 #include "solver/panel/element_overlap.h"
 #include "solver/panel/elimination.h"
+#include "solver/panel/gap_resolution.h"
 #include "solver/panel/node_offset.h"
 #include "solver/panel/panel_placement.h"
 #include "solver/panel/panel_solution_phases.h"
+#include "solver/panel/trailing_edge_base.h"
 #include "solver/state/limits.h"
 #include "solver/state/options.h"
 #include "solver/state/problem_state.h"
@@ -83,6 +85,11 @@ struct Work {
   std::vector<double> ecp, exc, eyc, exn, eyn;
   std::vector<text::Item> items;  // the items of a matrix-listing record
   GeometryWork geometry;          // the element geometry's work (GEOM)
+  TrailingEdgeBase base[kMaxElements];  // the closed base of each blunt trailing edge
+  // cut[k-1][kk-1]: the direction of the branch cuts of element k's base on
+  // the control points of element kk.
+  CutDirection cut[kMaxElements][kMaxElements];
+  GapJudgement gaps;  // of the current solution's lifts
   // The system of the current solution.
   int n = 0;                  // equations
   int nelem = 0;
@@ -142,6 +149,22 @@ bool finite(double v) { return std::isfinite(v); }
 // The influence coefficient of a vortex panel on a control point at its own
 // midpoint: h*(ln h - 1)/PI.
 inline double self_coefficient(double h, double pi) { return h * (std::log(h) - 1.0) / pi; }
+
+// The stream function at a control point of a vortex panel of unit strength:
+// (DX, DY) from the control point to the panel's midpoint, (cb, sb) the
+// panel's direction, h its half length, L1 and L2 the logarithms of the
+// squared distances to its first and its second node. A control point at the
+// panel's own midpoint (its own row, or a coincident point of another
+// element) takes the closed form of the same integral, so coincident
+// geometry gives identical values.
+inline double vortex_coefficient(double DX, double DY, double cb, double sb, double h, double L1,
+                                 double L2, double PI) {
+  if (DX == 0.0 && DY == 0.0) return self_coefficient(h, PI);
+  const double c = DX * cb + DY * sb;
+  const double sv = -DX * sb + DY * cb;
+  const double T = std::atan2(2.0 * sv * h, c * c + sv * sv - h * h);
+  return (2.0 * sv * T + (c + h) * L2 - (c - h) * L1 - 4.0 * h) * 0.25 / PI;
+}
 
 // Listing of every influence coefficient (IPRINT above 5), in the order of
 // the panels, with the geometric values behind it.
@@ -213,6 +236,87 @@ Result fail(ProblemState& s, const std::string& message) {
   s.SOLUTION_REMARK.blank();
   text::units().flush_all();
   return Result::failure(line);
+}
+
+// The velocity of variable o + i (1-based i) of the solved system.
+inline double velocity(const Work& w, int o, int i) {
+  return w.A[static_cast<std::size_t>(o + i - 1) * kLd + w.n];
+}
+
+// Minus the circulation of element k over two (the sum of -V * DEL over its
+// panels, then the vortex of a closed base): its CYGAMMA times its chord
+// over 4.
+double element_circulation(const ProblemState& s, Work& w, int k) {
+  const int np = s.NPANELS(k);
+  const int o = w.off[k - 1];
+  double cyg = 0.0;
+  for (int i = 1; i <= np; ++i) cyg = cyg - velocity(w, o, i) * DEL(w, i, k);
+  const TrailingEdgeBase& base = w.base[k - 1];
+  if (base.present) {
+    const double gammaBase = base.vortex * (velocity(w, o, np) - velocity(w, o, 1));
+    cyg = cyg - gammaBase * base.h;
+  }
+  return cyg;
+}
+
+// Gathers element k's control points and nodes for the force integration,
+// with row n = NPANELS + 1 holding the additional control point and Cp 0;
+// the Cp of rows 1..NPANELS are the caller's.
+void gather(const ProblemState& s, Work& w, int k) {
+  const int n = s.NPANELS(k) + 1;
+  w.ecp[n - 1] = 0.0;
+  std::memcpy(w.exc.data(), s.XC.column(k), sizeof(double) * n);
+  std::memcpy(w.eyc.data(), s.YC.column(k), sizeof(double) * n);
+  std::memcpy(w.exn.data(), s.XPN.column(k), sizeof(double) * n);
+  std::memcpy(w.eyn.data(), s.YPN.column(k), sizeof(double) * n);
+}
+
+// The lift of the solution from its pressure, incompressible and unswept
+// (Cp = 1 - V^2), and from its circulation, both as CYGAMMAS is normalised.
+LiftAgreement incompressible_lifts(const ProblemState& s, Work& w) {
+  LiftAgreement lifts;
+  for (int k = 1; k <= w.nelem; ++k) {
+    const int np = s.NPANELS(k);
+    const int o = w.off[k - 1];
+    for (int i = 1; i <= np; ++i) {
+      const double V = velocity(w, o, i);
+      w.ecp[i - 1] = 1.0 - V * V;
+    }
+    gather(s, w, k);
+    double CN = 0, CT = 0, CX = 0, CY = 0, MZ0 = 0, MZ = 0;
+    element_force_sums(np + 1, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(),
+                       w.eyn.data(), w.a, s.XREF, s.YREF, 0.0, 0.0, CN, CT, CX, CY, MZ0, MZ);
+    lifts.pressure += CY;
+    lifts.circulation += 4.0 * element_circulation(s, w, k);
+  }
+  lifts.pressure /= s.BREF;
+  lifts.circulation /= s.BREF;
+  return lifts;
+}
+
+// Appends a remark to the solution's remarks ("; " between two).
+void add_remark(ProblemState& s, const std::string& more) {
+  if (more.empty()) return;
+  const int before = s.SOLUTION_REMARK.trimmed_length();
+  const std::string remark =
+      before > 0 ? std::string(s.SOLUTION_REMARK.c, before) + "; " + more : more;
+  s.SOLUTION_REMARK.assign(remark.data(), remark.size());
+}
+
+// The remark on bases that run along the flow (nothing is built for a
+// solution without one).
+std::string truncated_table_remark(const ProblemState& s, const Work& w) {
+  BaseExtent extents[kMaxElements];
+  int count = 0;
+  for (int k = 1; k <= w.nelem; ++k) {
+    // In the chord frame, with the leading edge at x = 0: the farther end's
+    // x is the length the section would have.
+    const double x1 = s.XPN0(1, k), x2 = s.XPN0(s.NPANELS(k) + 1, k);
+    const double reach = std::fmax(x1, x2);
+    if (!(reach > 0.0) || !base_lies_along_the_flow(w.base[k - 1], reach)) continue;
+    extents[count++] = BaseExtent{k, 2.0 * w.base[k - 1].h / reach, std::fmin(x1, x2) / reach};
+  }
+  return base_remark(extents, count);
 }
 
 }  // namespace
@@ -315,6 +419,7 @@ std::string assemble(int* nOut) {
                " has zero or non-finite length";
       }
     }
+    w.base[k - 1] = trailing_edge_base(xp, yp, np);
     // The psi column has no panel: give its slot harmless values.
     w.ph[o + np] = 1.0;
     w.pcb[o + np] = 1.0;
@@ -326,6 +431,17 @@ std::string assemble(int* nOut) {
   const double a = s.RAD * s.ALPHA_EFF;
   w.a = a;
   const bool equal_pressure = te_condition(s.ITE) == TrailingEdge::kEqualPressure;
+  for (int k = 1; k <= w.nelem; ++k) {
+    if (!w.base[k - 1].present) continue;
+    for (int kk = 1; kk <= w.nelem; ++kk) {
+      // Another element's additional control point belongs to its branch;
+      // the element's own lies in its wake by design.
+      const int np = s.NPANELS(kk);
+      const double extra[2] = {s.XC(np + 1, kk), s.YC(np + 1, kk)};
+      w.cut[k - 1][kk - 1] = cut_direction(w.base[k - 1], s.XPN.column(kk), s.YPN.column(kk), np,
+                                           kk != k && !equal_pressure ? extra : nullptr);
+    }
+  }
   const double ca = std::cos(a), sa = std::sin(a);
 
   // Rows: one control point each. log r^2 to every node once per row; each
@@ -354,18 +470,22 @@ std::string assemble(int* nOut) {
         const double* L = &lg[o];
         double* Ar = A + o;
         for (int j = 0; j < np; ++j) {
-          const double DX = pxm[j] - xc, DY = pym[j] - yc;
-          const double h = ph[j];
-          const double c = DX * pcb[j] + DY * psb[j];
-          const double sv = -DX * psb[j] + DY * pcb[j];
-          const double T = std::atan2(2.0 * sv * h, c * c + sv * sv - h * h);
-          Ar[j] = (2.0 * sv * T + (c + h) * L[j + 1] - (c - h) * L[j] - 4.0 * h) * 0.25 / PI;
-          // A control point at the panel's own midpoint (its own row, or a
-          // coincident point of another element) takes the closed form of
-          // the same integral, so coincident geometry gives identical values.
-          if (DX == 0.0 && DY == 0.0) Ar[j] = self_coefficient(h, PI);
+          Ar[j] = vortex_coefficient(pxm[j] - xc, pym[j] - yc, pcb[j], psb[j], ph[j], L[j],
+                                     L[j + 1], PI);
         }
         Ar[np] = (k == kk) ? 1.0 : 0.0;  // psi(k)
+        // The closed base of a blunt trailing edge: its source and vortex
+        // follow from gamma(N) - gamma(1), so its share goes to those two
+        // columns. It runs from node N+1 to node 1.
+        const TrailingEdgeBase& b = w.base[k - 1];
+        if (b.present) {
+          const double share =
+              b.vortex * vortex_coefficient(b.xm - xc, b.ym - yc, b.tx, b.ty, b.h, L[np], L[0],
+                                            PI) -
+              b.source * base_source_stream(b, w.cut[k - 1][kk - 1], xc, yc);
+          Ar[np - 1] += share;
+          Ar[0] -= share;
+        }
       }
       A[N] = ca * yc - sa * xc;
       // A coefficient that is not a number (a control point on a node)
@@ -459,6 +579,10 @@ std::string results() {
     const std::string remark = correction_message(verdict);
     s.SOLUTION_REMARK.assign(remark.data(), remark.size());
   }
+  // Elements closer than their panels resolve, judged likewise before
+  // anything is written, on the lifts before the corrections.
+  w.gaps = judge_gaps(incompressible_lifts(s, w));
+  if (w.gaps.verdict == GapVerdict::kNoMeaning) return gap_message(w.gaps);
 
   s.CMS = 0.0;
   s.CYGAMMAS = 0.0;
@@ -477,14 +601,12 @@ std::string results() {
     u.write(s.LUOUT, f.airfoil, {k, s.CHORD(k)});
     if (s.IPRINT > 3) u.write(s.LUOUT, f.detailHead, {});
     const double sqc = std::sqrt(s.CHORD(k));
-    double cyg = 0.0;
     for (int i = 1; i <= np; ++i) {
-      const double V = w.A[static_cast<std::size_t>(o + i - 1) * kLd + N];
+      const double V = velocity(w, o, i);
       s.VGAMMA(i, k) = V;
       const double cp0 = (1.0 - sin2) - V * V * cos2;
       const double cp = correction.apply(cp0);
       s.CP(i, k) = cp;
-      cyg = cyg - V * DEL(w, i, k);
       if (s.IPRINT > 3) {
         u.write(s.LUOUT, f.detail,
                 {o + i, s.XC(i, k), s.YC(i, k), cp, s.TETC(i, k) / sqc,
@@ -497,16 +619,10 @@ std::string results() {
       u.write(s.LUOUT, f.detail,
               {n, s.XC(n, k), s.YC(n, k), s.XPN(n, k), s.YPN(n, k), s.XPN(n, k), s.YPN(n, k)});
     }
-    s.CYGAMMA(k) = 4.0 * cyg / s.CHORD(k);
+    s.CYGAMMA(k) = 4.0 * element_circulation(s, w, k) / s.CHORD(k);
 
-    // Gather the element for the force integration; row n holds the
-    // additional control point and Cp 0.
     for (int i = 1; i <= np; ++i) w.ecp[i - 1] = s.CP(i, k);
-    w.ecp[n - 1] = 0.0;
-    std::memcpy(w.exc.data(), s.XC.column(k), sizeof(double) * n);
-    std::memcpy(w.eyc.data(), s.YC.column(k), sizeof(double) * n);
-    std::memcpy(w.exn.data(), s.XPN.column(k), sizeof(double) * n);
-    std::memcpy(w.eyn.data(), s.YPN.column(k), sizeof(double) * n);
+    gather(s, w, k);
     double CN = 0, CT = 0, CX = 0, CY = 0, MZ0 = 0, MZ = 0;
     ELEMENT_FORCES(n, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(), w.eyn.data(), a,
                    s.XREF, s.YREF, s.XX(k) + s.DXM(k), s.YY(k) + s.DYM(k), CN, CT, CX, CY, MZ0,
@@ -573,15 +689,12 @@ Result FOILPMG() {
   if (!fault.empty()) return fail(s, fault);
   s.SOLUTION_STATUS = SolutionStatus::kOk;
   s.SOLUTION_MESSAGE.blank();
-  // Panel nodes that leave the contour their table describes: the numbers
-  // stand, with a remark after any other.
-  const std::string nodes = node_offset_remark(work().geometry.offset, s.NELEM);
-  if (!nodes.empty()) {
-    const int before = s.SOLUTION_REMARK.trimmed_length();
-    const std::string remark =
-        before > 0 ? std::string(s.SOLUTION_REMARK.c, before) + "; " + nodes : nodes;
-    s.SOLUTION_REMARK.assign(remark.data(), remark.size());
-  }
+  // Panel nodes that leave the contour their table describes, a base that
+  // is no trailing edge, and elements closer than their panels resolve: the
+  // numbers stand, with a remark after any other.
+  add_remark(s, node_offset_remark(work().geometry.offset, s.NELEM));
+  add_remark(s, truncated_table_remark(s, work()));
+  add_remark(s, gap_message(work().gaps));
   text::units().flush_all();
   Result done = Result::success();
   if (s.SOLUTION_REMARK.trimmed_length() > 0)

@@ -127,10 +127,10 @@ inline int farthest_row(const Element& e) {
 // (2*half+1 points), cosine spacing. With `blunt` the section keeps the
 // original last thickness coefficient, -0.1015, and ends in a base 0.25 % of
 // the chord thick; on a cambered section its two ends then lie apart in x.
-inline Element naca4(int digits, int half, bool blunt = false) {
+// (The section with the last thickness coefficient a4.)
+inline Element naca4_with_a4(int digits, int half, double a4) {
   const double m = (digits / 1000) / 100.0, p = ((digits / 100) % 10) / 10.0,
                t = (digits % 100) / 100.0;
-  const double a4 = blunt ? -0.1015 : -0.1036;
   Element e;
   auto surface = [&](double x, int sign, double* xs, double* ys) {
     const double yt = 5 * t *
@@ -167,6 +167,15 @@ inline Element naca4(int digits, int half, bool blunt = false) {
   }
   e.ile = half + 1;
   return e;
+}
+inline Element naca4(int digits, int half, bool blunt = false) {
+  return naca4_with_a4(digits, half, blunt ? -0.1015 : -0.1036);
+}
+// The same with a base `base` chords thick: the last thickness coefficient
+// chosen so that the thickness at x = 1 is `base`.
+inline Element naca4_with_base(int digits, int half, double base) {
+  const double t = (digits % 100) / 100.0;
+  return naca4_with_a4(digits, half, base / (10 * t) - 0.1036);
 }
 
 // Mirrored table of NACA 00tt: rows x from the leading edge, y upper.
