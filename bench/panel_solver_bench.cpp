@@ -121,7 +121,7 @@ void BM_NoseGeometry(benchmark::State& st) {
   static std::FILE* devnull = std::fopen("/dev/null", "w");
   text::units().redirect_stdout(devnull);
   const std::string path = bench_dir() + "/s3002.dat";
-  std::filesystem::copy_file(std::string(SORVANE_SOURCE_DIR) + "/tests/data/uiuc_tables/s3002.dat",
+  std::filesystem::copy_file(std::string(SORVANE_SOURCE_DIR) + "/tests/data/tables/s3002.dat",
                              path, std::filesystem::copy_options::overwrite_existing);
   const std::string err = testing::load_geometry(path);
   if (!err.empty()) {

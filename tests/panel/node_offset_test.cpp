@@ -198,7 +198,7 @@ struct FineContour {
 std::string uiuc_table(const std::string& dir, const std::string& name, double alpha,
                        int panels) {
   std::vector<std::string> l = testing::read_lines(
-      testing::source_path("tests/data/uiuc_tables/" + name + ".dat"));
+      testing::source_path("tests/data/tables/" + name + ".dat"));
   testing::set_field(l[1], 5, testing::field10(1));       // IPOS
   testing::set_field(l[3], 0, testing::field10(alpha));   // ALPHA
   testing::set_field(l[5], 3, testing::field10(panels));  // NPANELS
