@@ -192,7 +192,7 @@ struct FineContour {
   }
 };
 
-// A table of tests/data/uiuc_tables (public UIUC aerofoil coordinates),
+// A table of tests/data/tables (public UIUC aerofoil coordinates),
 // placed from its contour so that its nodes lie in the table's own
 // coordinates, at an incidence and panel count.
 std::string uiuc_table(const std::string& dir, const std::string& name, double alpha,
