@@ -252,24 +252,6 @@ double half_thickness(int n, const double* XP, const double* YP, const NodeOffse
 
 }  // namespace
 
-double table_resolution(const double* x0, const double* y0, int n, double scale) {
-  if (!(std::fabs(scale) > 0.0) || !std::isfinite(scale) || n < 1) return 0.0;
-  double unit = 1.0;
-  for (int d = 0; d <= 9; ++d, unit *= 0.1) {
-    const double per = std::pow(10.0, d) / scale;
-    bool whole = true;
-    for (int i = 0; i < n && whole; ++i) {
-      for (double v : {x0[i] * per, y0[i] * per}) {
-        if (!(std::fabs(v - std::nearbyint(v)) <= 1e-3)) {
-          whole = false;
-          break;
-        }
-      }
-    }
-    if (whole) return std::pow(10.0, -d) * std::fabs(scale);
-  }
-  return 0.0;
-}
 
 NodeOffset measure_node_offset(int n, const double* XP, const double* YP, int m, int last,
                                const double* nodeX, const double* nodeY, double resolution,

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "solver/panel/splines.h"
+#include "solver/panel/table_rows.h"
 #include "solver/state/problem_state.h"
 
 namespace sorvane {
@@ -38,9 +39,6 @@ struct NodeOffset {
 // examples (node_offset.cpp says how).
 constexpr double kNodeOffsetBound = 0.04;
 
-// Distances up to this many times the resolution of the table's numbers
-// (table_resolution) are not counted (node_offset.cpp says why 3).
-constexpr double kResolutionMultiple = 3.0;
 
 // Rows from the nose row on either branch within which a kink of the
 // spline about that row moves the nodes: a cubic spline's response to
@@ -72,14 +70,6 @@ struct NodeOffsetWork {
   NodeOffset byNose;
 };
 
-// The finest decimal the coordinates of a point table use, in the contour's
-// length unit: the largest power of ten 10^-d (d = 0..9) of which every x and
-// y of the table, as the file wrote it (the stored value over the scale
-// factor), is a whole multiple, times the scale factor's size. Trailing
-// zeros state nothing: a table written 0.9967600 whose every number ends in
-// 00 has 1e-5. 0 when no such decimal is found (a scale of 0, numbers with
-// more decimals): then nothing is taken for below the table's resolution.
-double table_resolution(const double* x0, const double* y0, int n, double scale);
 
 // The contour and the nodes of one element in its chord frame.
 //   contour rows 0..n-1 (XP, YP) run from the trailing edge to the nose

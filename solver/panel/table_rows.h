@@ -40,4 +40,20 @@ struct TableRows {
   std::string mirrored_row(int row) const;
 };
 
+// What a table's numbers can state. Distances up to this many times the
+// resolution of the table's numbers (table_resolution) are taken for none:
+// the node-offset measure does not count them (node_offset.cpp says why 3),
+// and an element's two surfaces that meet by no more than that do not cross
+// (element_overlap.cpp).
+constexpr double kResolutionMultiple = 3.0;
+
+// The finest decimal the coordinates of a point table use, in the contour's
+// length unit: the largest power of ten 10^-d (d = 0..9) of which every x and
+// y of the table, as the file wrote it (the stored value over the scale
+// factor), is a whole multiple, times the scale factor's size. Trailing
+// zeros state nothing: a table written 0.9967600 whose every number ends in
+// 00 has 1e-5. 0 when no such decimal is found (a scale of 0, numbers with
+// more decimals): then nothing is taken for below the table's resolution.
+double table_resolution(const double* x0, const double* y0, int n, double scale);
+
 }  // namespace sorvane
