@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "solver/panel/leading_edge_row.h"
+#include "solver/panel/table_rows.h"
 #include "solver/state/limits.h"
 #include "solver/state/options.h"
 #include "solver/state/problem_state.h"
@@ -322,11 +323,118 @@ bool pair_meets(const Outline& o, int i, int j, OwnHit* hit) {
   return jt.i >= 0 ? fold_back(o, jt, hit) : segments_meet(o, i, j, hit);
 }
 
+// Where the two surfaces of an element meet by no more than its table's
+// numbers can state, they do not cross. A table written with five decimals
+// gives a thin section's rows next to the trailing edge the same y on both
+// surfaces: a stretch of zero thickness, about which the spline of each
+// surface wiggles by less than a millionth of the chord, so that the panels
+// of the two surfaces cross or touch there by that much. The solution of
+// such a table is sound (NACA 0006 on 201 rows of five decimals gives a lift
+// that changes by less than 1e-5 from 398 to 598 panels), and where the
+// panels lie on one another the elimination refuses it as singular. A table
+// whose surfaces really cross (S9104's trailing edge, sheared shut) passes
+// them through each other by far more.
+struct SurfaceMeeting {
+  const double* x = nullptr;  // chord-frame nodes 0..last, the leading edge node le
+  const double* y = nullptr;
+  int le = 0, last = 0;
+  double normal = 1.0;     // the sign of (y of nodes le..last) - (y of nodes 0..le) apart
+  double tolerance = 0.0;  // kResolutionMultiple times the table's resolution
+
+  // The two surfaces' y at x by their nodes, linear between them: nodes
+  // le..0 (falling index, rising x) and le..last.
+  static double at(const double* xs, const double* ys, int from, int step, int count, double x,
+                   int* r) {
+    while (*r + 1 < count && xs[from + step * (*r + 1)] < x) ++*r;
+    const int i = from + step * *r, j = from + step * (*r + 1);
+    const double d = xs[j] - xs[i];
+    const double u = d > 0.0 ? std::clamp((x - xs[i]) / d, 0.0, 1.0) : 0.0;
+    return ys[i] + u * (ys[j] - ys[i]);
+  }
+
+  // How far the surfaces pass through each other about chord-frame x: the
+  // largest inverted thickness over the stretch of nodes (of either surface,
+  // in x) about x along which they lie within the tolerance of each other
+  // or through each other. The thickness between nodes is linear, so its
+  // extremes lie at the nodes.
+  double depth_about(double xm) const {
+    const int na = le + 1, nb = last - le + 1;  // nodes of each surface
+    const double end = std::min(x[0], x[last]);
+    if (!(xm <= end)) return INFINITY;  // not between the two surfaces: it counts
+    int ia = 0, ib = 0, ra = 0, rb = 0;
+    double deepest = -INFINITY, run = -INFINITY, prevX = -INFINITY;
+    bool prevIn = false, holds = false;  // holds: the run has a node next to xm
+    while (ia < na || ib < nb) {
+      const double xa = ia < na ? x[le - ia] : INFINITY, xb = ib < nb ? x[le + ib] : INFINITY;
+      const double xs = std::min(xa, xb);
+      if (xa <= xb) ++ia;
+      if (xb <= xa) ++ib;
+      if (xs > end) break;
+      const double inverted =
+          -normal * (at(x, y, le, 1, nb, xs, &rb) - at(x, y, le, -1, na, xs, &ra));
+      const bool in = inverted >= -tolerance;
+      const bool next = prevX <= xm && xm <= xs;  // xm lies between the last node and this
+      if (in) {
+        if (!prevIn) run = -INFINITY, holds = false;
+        run = std::max(run, inverted);
+        holds = holds || next;
+      } else if (prevIn && (holds || next)) {
+        deepest = std::max(deepest, run);
+      }
+      prevX = xs;
+      prevIn = in;
+    }
+    if (prevIn && holds) deepest = std::max(deepest, run);
+    return deepest;
+  }
+};
+
+// Whether a meeting of the outline counts: always, but for one of the two
+// surfaces with each other (their panels crossing, touching or folding back
+// at the nose or a closed trailing edge) that lies within the table's
+// resolution.
+bool counts(const ProblemState& s, const Outline& o, const SurfaceMeeting& m, const OwnHit& hit) {
+  const int le = o.last / 2;
+  const bool base = o.base && hit.j == o.last;
+  if (base || (hit.i < le) == (hit.j < le) || !(m.tolerance > 0.0)) return true;
+  // The meeting's chord-frame x, by its place along panel i.
+  const int i = hit.i;
+  const double ax = o.x[i], ay = o.y[i], dx = o.x[i + 1] - ax, dy = o.y[i + 1] - ay;
+  const double l2 = dx * dx + dy * dy;
+  const double u = l2 > 0.0 ? std::clamp(((hit.x - ax) * dx + (hit.y - ay) * dy) / l2, 0.0, 1.0)
+                            : 0.0;
+  const double* x0 = s.XPN0.column(o.k);
+  return m.depth_about(x0[i] + u * (x0[i + 1] - x0[i])) > m.tolerance;
+}
+
+// The surfaces of element k as SurfaceMeeting measures them.
+SurfaceMeeting surfaces_of(const ProblemState& s, const Outline& o) {
+  SurfaceMeeting m;
+  m.x = s.XPN0.column(o.k);
+  m.y = s.YPN0.column(o.k);
+  m.last = o.last;
+  m.le = o.last / 2;
+  // Nodes 0..le..last run clockwise (negative area) where nodes le..last
+  // are the upper surface.
+  double twice = 0.0;
+  for (int i = 0; i <= o.last; ++i) {
+    const int j = i < o.last ? i + 1 : 0;
+    twice += m.x[i] * m.y[j] - m.x[j] * m.y[i];
+  }
+  m.normal = twice < 0.0 ? 1.0 : -1.0;
+  const int n = s.NCONT(o.k);
+  if (n >= 1 && n <= kContourRows)
+    m.tolerance =
+        kResolutionMultiple * table_resolution(s.X0.column(o.k), s.Y0.column(o.k), n, s.SCALE(o.k));
+  return m;
+}
+
 // Every pair, for nodes whose chord-frame x does not run one way.
-bool all_pairs(const Outline& o, OwnHit* hit) {
+bool all_pairs(const ProblemState& s, const Outline& o, const SurfaceMeeting& m, OwnHit* hit) {
   for (int i = 0; i < o.segments(); ++i)
     for (int j = i + 1; j < o.segments(); ++j)
-      if (pair_meets(o, i, j, hit)) return true;
+      if (pair_meets(o, i, j, hit) && counts(s, o, m, *hit)) return true;
+  *hit = OwnHit{};
   return false;
 }
 
@@ -338,16 +446,18 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
   const int k = o.k, last = o.last, le = last / 2;  // node m+1, the leading edge
   const double* x0 = s.XPN0.column(k);
   const double* y0 = s.YPN0.column(k);
+  const SurfaceMeeting surfaces = surfaces_of(s, o);
+  auto found = [&](bool met) { return met && counts(s, o, surfaces, hit); };
   // Neighbours (a fold needs its three nodes on one line).
   for (int i = 0; i + 1 < last; ++i)
     if (orient(o.x[i], o.y[i], o.x[i + 1], o.y[i + 1], o.x[i + 2], o.y[i + 2]) == 0 &&
-        fold_back(o, joint_of(o, i, i + 1), &hit))
+        found(fold_back(o, joint_of(o, i, i + 1), &hit)))
       return hit;
   if (o.base) {
-    if (fold_back(o, joint_of(o, 0, last), &hit) ||
-        fold_back(o, joint_of(o, last - 1, last), &hit))
+    if (found(fold_back(o, joint_of(o, 0, last), &hit)) ||
+        found(fold_back(o, joint_of(o, last - 1, last), &hit)))
       return hit;
-  } else if (last > 2 && fold_back(o, joint_of(o, 0, last - 1), &hit)) {
+  } else if (last > 2 && found(fold_back(o, joint_of(o, 0, last - 1), &hit))) {
     return hit;
   }
   // The surfaces as chains in rising x; the margin of the intervals.
@@ -361,7 +471,7 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
                    (reach + std::fabs(s.XAX(k)) + std::fabs(s.YAX(k)) + std::fabs(s.XX(k)) +
                     std::fabs(s.YY(k)));
   if (!oneWay || !std::isfinite(w)) {
-    all_pairs(o, &hit);
+    all_pairs(s, o, surfaces, &hit);
     return hit;
   }
   // The base against the panels at its x but its neighbours (panels 1 and
@@ -384,7 +494,7 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
       // closed trailing edge (their folds are looked at above).
       const int i = a.segment(r), j = b.segment(q);
       if ((i == le - 1 && j == le) || (!o.base && i == 0 && j == last - 1)) continue;
-      if (segments_meet(o, i, j, &hit)) return hit;
+      if (found(segments_meet(o, i, j, &hit))) return hit;
     }
   }
   // Panels of one surface beyond their neighbours.
@@ -392,7 +502,7 @@ OwnHit own_outline(const ProblemState& s, const Outline& o) {
     for (int r = 0; r < c->count; ++r)
       for (int q = r + 2; q < c->count && c->lo(q) <= c->hi(r) + w; ++q)
         if (segments_meet(o, c->segment(r), c->segment(q), &hit)) return hit;
-  return hit;
+  return OwnHit{};
 }
 
 // The chord-frame x of element k's contour rows (contour order) in the

@@ -26,7 +26,9 @@ namespace sorvane {
 //     other than neighbours at their shared node (panels 1 and NPANELS are
 //     neighbours at a closed trailing edge, and the base is the neighbour
 //     of both at a blunt one); neighbours that fold back along each other
-//     count;
+//     count; the element's two surfaces meeting each other count only
+//     where they pass through each other by more than kResolutionMultiple
+//     units of the last digit its point table writes (table_resolution);
 //   - a panel (or base) of one element crosses or touches one of another;
 //   - an element lies wholly inside another;
 //   - an additional control point lies inside an element or on one of its

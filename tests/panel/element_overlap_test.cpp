@@ -507,11 +507,45 @@ std::string opened_main_flap(const std::string& dir,
   });
 }
 
+// A mirrored NACA 00tt table of `rows` cosine-spaced rows written with five
+// decimals, as tools/make_examples.py writes tables, at 4 degrees: near the
+// trailing edge of a thin section the rows of both surfaces round to the
+// same y.
+std::string five_decimal_naca00(const std::string& dir, int thickness, int rows, int panels) {
+  auto f = [](double v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%10.5f", v);
+    return std::string(b);
+  };
+  std::string text = "NACA 00xx, five decimals\n";
+  text += f(0) + f(1) + f(0.005) + f(0) + f(0) + f(1) + f(0) + "\n";
+  text += "     ALPHA      MACH     SWEPT      BREF      XREF      YREF\n";
+  text += f(4) + f(0) + f(0) + f(1) + f(0.25) + f(0) + "\n";
+  text += "     BELEM      ITAB     NROWS   NPANELS         -   ISMOOTH       ILE     SCALE\n";
+  text += f(1) + f(1) + f(rows) + f(panels) + f(0) + f(0) + f(0) + f(1) + "\n";
+  text += "       XAX       YAX        XX        YY       DFL       DXM       DYM\n";
+  text += f(0) + f(0) + f(0) + f(0) + f(0) + f(0.25) + f(0) + "\n";
+  text += "         X   Y UPPER   Y LOWER   D LOWER   D UPPER\n";
+  const double t = thickness / 100.0, pi = 3.141592653589793;
+  for (int j = 0; j < rows; ++j) {
+    const double x = 0.5 * (1 - std::cos(pi * j / (rows - 1)));
+    const double yt = 5 * t *
+                      (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                       0.1036 * x * x * x * x);
+    text += f(x) + f(yt) + f(-yt) + f(0) + f(0) + "\n";
+  }
+  const std::string path = testing::scratch_dir(dir) + "/thin.dat";
+  testing::write_file(path, text);
+  return path;
+}
+
 // Contours from geometry files: the examples' flap with only its end rows
 // moved apart (the spline through them overshoots, and its surfaces cross
 // behind row 5 and row 157) is refused naming both panels; sound outlines
 // solve: the examples, closed and blunt trailing edges, odd and small panel
-// counts.
+// counts, and a thin table of five decimals whose surfaces meet only within
+// its last digit (its lift, 0.46165 to 0.46167, the same as at 398 panels,
+// where they do not meet).
 TEST(ElementOverlap, ContoursFromFilesCrossingThemselvesAreRefused) {
   struct Case {
     const char* what;
@@ -542,6 +576,11 @@ TEST(ElementOverlap, ContoursFromFilesCrossingThemselvesAreRefused) {
       {"examples/slat_main_flap.dat", example("slat_main_flap.dat", {}), nullptr},
       {"main_flap with both trailing edges opened (blunt), DADD 0",
        [] { return opened_main_flap("own_file_opened", nullptr); }, nullptr},
+      {"NACA 0006 on 201 rows of five decimals at 406 panels (its surfaces meet by less than "
+       "the table's last digit where its rows give both the same y)",
+       [] { return five_decimal_naca00("own_file_thin406", 6, 201, 406); }, nullptr},
+      {"the same at 598 panels", [] { return five_decimal_naca00("own_file_thin598", 6, 201, 598); },
+       nullptr},
       {"the same at 101 and 99 panels",
        [] {
          return opened_main_flap("own_file_opened_odd", [](std::vector<std::string>& l) {
