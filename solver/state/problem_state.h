@@ -32,11 +32,12 @@ constexpr int kStations = 600;            // boundary-layer stations per surface
 constexpr int kMaxLayerPoints = 821;      // points across the boundary layer
 constexpr int kPathLength = 80;           // characters of the input path
 // Characters of the solution's message and remark. The longest text the
-// panel solution builds is its remark: on a swept solution with five
-// elements below Cp* (287 characters with every number as wide as %g
-// writes it) followed by the remark on panel nodes off their contour in
-// five elements (at most 331): 616 in all.
-constexpr int kSolutionTextLength = 640;
+// panel solution builds is its remark with every kind of remark in it, each
+// number as wide as %g writes it: on a swept solution with five elements
+// below Cp*, followed by those on panel nodes off their contour in five
+// elements, on bases of five elements that run along the flow, and on two
+// elements closer than their panels resolve: 1360 in all.
+constexpr int kSolutionTextLength = 1536;
 
 // Outcome of the last panel solution, so that the windows can say why no
 // numbers are shown instead of showing non-finite ones.

@@ -20,8 +20,10 @@
 
 #include "solver/panel/compressibility.h"
 #include "solver/panel/geometry_input.h"
+#include "solver/panel/gap_resolution.h"
 #include "solver/panel/node_offset.h"
 #include "solver/panel/panel_solution.h"
+#include "solver/panel/trailing_edge_base.h"
 #include "solver/state/problem_state.h"
 #include "solver/text/units.h"
 #include "tests/example_copy.h"
@@ -222,15 +224,31 @@ TEST(CompressibilityRange, CorrectedCasesAgainstTheFormulas) {
 // Every message a verdict can give fits whole in the state's texts, at its
 // widest: each number as wide as %g writes a double, the last control point
 // of the last element, five elements below Cp*, every correction's name; a
-// remark on supersonic flow also with the widest remark on panel nodes off
-// their contour after it (every element beyond the bound, the last node of
-// the largest element, every number as wide as its format writes one).
+// remark on supersonic flow also with every other remark after it at its
+// widest: panel nodes off their contour (every element beyond the bound,
+// the last node of the largest element), bases that run along the flow
+// (every element), and elements closer than their panels resolve (every
+// number as wide as its format writes one). A gap's failure fits too.
 TEST(CompressibilityRange, WidestMessagesFitTheirStateTexts) {
   NodeOffset offsets[kMaxElements];
   for (NodeOffset& o : offsets) o = NodeOffset{1.2e300, 1.23e300, kMaxPanels + 1, -1.2e-300, 1e-300};
   offsets[kMaxElements - 1].ratio = 1.24e300;  // the last element is named first
-  const std::string nodes = node_offset_remark(offsets, kMaxElements);
+  std::string nodes = node_offset_remark(offsets, kMaxElements);
   EXPECT_EQ(nodes.rfind("element 5: panel node 600 lies ", 0), 0u) << nodes;
+  BaseExtent bases[kMaxElements];
+  for (int k = 0; k < kMaxElements; ++k) bases[k] = BaseExtent{k + 1, -1.23e-300, -1.23e-300};
+  const std::string truncated = base_remark(bases, kMaxElements);
+  EXPECT_EQ(truncated.rfind("element 1: its trailing-edge ends lie ", 0), 0u) << truncated;
+  GapJudgement gap;
+  gap.verdict = GapVerdict::kRemark;
+  gap.lifts = LiftAgreement{-1.234e300, -1.234e-300};
+  gap.gap = ElementGap{kMaxElements, kMaxElements - 1, -1.2e-300, -1.2e-300, -1.2e-300,
+                       -1.23457e-300, -1.23457e-300};
+  const std::string gapRemark = gap_message(gap);
+  gap.verdict = GapVerdict::kNoMeaning;
+  const std::string gapFailure = gap_message(gap);
+  EXPECT_NE(gapFailure.find("carry no meaning; give both"), std::string::npos) << gapFailure;
+  nodes += "; " + truncated + "; " + gapRemark;
   CorrectionVerdict v;
   v.element = kMaxElements;
   v.point = kMaxPanels;
@@ -253,6 +271,7 @@ TEST(CompressibilityRange, WidestMessagesFitTheirStateTexts) {
       EXPECT_LE(length, room) << m;
     }
   }
+  EXPECT_LE(static_cast<int>(gapFailure.size()) + 17, room) << gapFailure;
 }
 
 // Without a correction nothing is judged: at Mach 0.5 the NACA 0012 at 10
