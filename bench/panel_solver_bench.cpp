@@ -5,7 +5,9 @@
 // system solved by LAPACK dgesv for comparison; the check that no element
 // lies in another on those and on the largest pair of elements; the
 // geometry of a real cambered table whose nodes are placed on its contour's
-// nose (the S3002 of the tests' data, 61 rows, 160 panels).
+// nose (the S3002 of the tests' data, 61 rows, 160 panels); the assembly of
+// a section whose blunt trailing edge the system closes, against the same
+// section closed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,8 +56,19 @@ std::string bench_dir() {
 // Configuration 0: Williams, 2 x 200 panels (N = 402). Configuration 1:
 // Williams main and flap with a slat, 399 + 399 + 398 panels (N = 1199).
 // Configuration 2: Williams, 599 + 598 panels (N = 1199), the largest pair
-// of elements.
+// of elements. Configurations 3 and 4: NACA 0012 at 400 panels (N = 401)
+// with a blunt trailing edge 2 % of the chord thick, whose base the panel
+// system closes, and the same section closed.
 cases::Config configuration(int which) {
+  if (which == 3 || which == 4) {
+    cases::Config c;
+    c.alpha = 4;
+    c.ipos = 0;
+    cases::Element e = cases::naca4_with_base(12, 200, which == 3 ? 0.02 : 0.0);
+    e.npanels = 400;
+    c.elements = {e};
+    return c;
+  }
   const std::string data = std::string(SORVANE_SOURCE_DIR) + "/tests/data/williams";
   if (which == 0) return cases::williams(data, 300, 200, 0, 0.002);
   if (which == 2) {
@@ -259,7 +272,7 @@ BENCHMARK(BM_Foilpmg)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Geometry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoseGeometry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ElementOverlap)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Assembly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Assembly)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Elimination)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsAndListings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
