@@ -281,6 +281,15 @@ double distance_from_section(const testing::NacaCase& c, double px, double py) {
   return best;
 }
 
+// The farthest of element 1's panel nodes from the section c.
+double farthest_node_from_section(const testing::NacaCase& c) {
+  const ProblemState& s = state();
+  double worst = 0;
+  for (int i = 1; i <= s.NPANELS(1) + 1; ++i)
+    worst = std::fmax(worst, distance_from_section(c, s.XPN(i, 1), s.YPN(i, 1)));
+  return worst;
+}
+
 // A generated NACA table of 161 cosine-spaced points (81 a surface) with
 // its nose row at the mean line's leading edge, placed from its contour.
 std::string naca_table(const std::string& dir, testing::NacaCase* naca, const char* digits,
@@ -311,13 +320,7 @@ TEST(NodeOffset, NacaTableOfEightyOnePointsASurfaceConvergesAtTheNose) {
               "");
     EXPECT_EQ(remark(), "");
     lows.push_back(lowest_cp());
-    if (panels >= 160) {
-      const ProblemState& s = state();
-      double worst = 0;
-      for (int i = 1; i <= s.NPANELS(1) + 1; ++i)
-        worst = std::fmax(worst, distance_from_section(naca, s.XPN(i, 1), s.YPN(i, 1)));
-      EXPECT_LT(worst, 3e-5);
-    }
+    if (panels >= 160) EXPECT_LT(farthest_node_from_section(naca), 3e-5);
     text::units().close_all();
   }
   const auto [lo, hi] = std::minmax_element(lows.begin(), lows.end());
@@ -328,11 +331,7 @@ TEST(NodeOffset, NacaTableOfEightyOnePointsASurfaceConvergesAtTheNose) {
     testing::NacaCase naca;
     ASSERT_EQ(testing::load_and_solve(naca_table("node_offset_naca", &naca, digits, 6, 160)), "");
     EXPECT_EQ(remark(), "");
-    const ProblemState& s = state();
-    double worst = 0;
-    for (int i = 1; i <= s.NPANELS(1) + 1; ++i)
-      worst = std::fmax(worst, distance_from_section(naca, s.XPN(i, 1), s.YPN(i, 1)));
-    EXPECT_LT(worst, 2e-5);
+    EXPECT_LT(farthest_node_from_section(naca), 2e-5);
     text::units().close_all();
   }
   int n = 0;
