@@ -320,7 +320,9 @@ TEST(NodeOffset, NacaTableOfEightyOnePointsASurfaceConvergesAtTheNose) {
               "");
     EXPECT_EQ(remark(), "");
     lows.push_back(lowest_cp());
-    if (panels >= 160) EXPECT_LT(farthest_node_from_section(naca), 3e-5);
+    if (panels >= 160) {
+      EXPECT_LT(farthest_node_from_section(naca), 3e-5);
+    }
     text::units().close_all();
   }
   const auto [lo, hi] = std::minmax_element(lows.begin(), lows.end());
