@@ -2,7 +2,8 @@
 # Builds the geometry-reader fuzz target with clang and the address and
 # undefined-behaviour sanitizers in its own build directory (build-fuzz/; the
 # normal build is not touched) and runs it for a bounded time, seeded with the
-# examples and the kept inputs of tests/data/fuzz/ and tests/data/degenerate/.
+# examples, the kept inputs of tests/data/fuzz/ and tests/data/degenerate/,
+# and the real tables of tests/data/tables/ (blunt trailing edges among them).
 #
 # Usage: tests/fuzz/run_fuzz.sh [SECONDS]   (default 60)
 # Exits non-zero on any crash, sanitizer report, leak or hang (an input that
@@ -25,7 +26,7 @@ rm -rf "$build/scratch"
 export SORVANE_FUZZ_SCRATCH=$build/scratch
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 seeds=()
-for dir in examples tests/data/fuzz tests/data/degenerate; do
+for dir in examples tests/data/fuzz tests/data/degenerate tests/data/tables; do
   if [ -d "$root/$dir" ]; then seeds+=("$root/$dir"); fi
 done
 # libFuzzer reports every new input: its log stays in the build directory,
