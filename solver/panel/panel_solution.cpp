@@ -90,6 +90,7 @@ struct Work {
   // the control points of element kk.
   CutDirection cut[kMaxElements][kMaxElements];
   GapJudgement gaps;  // of the current solution's lifts
+  double circulation[kMaxElements] = {};  // element_circulation of each element
   // The system of the current solution.
   int n = 0;                  // equations
   int nelem = 0;
@@ -272,7 +273,8 @@ void gather(const ProblemState& s, Work& w, int k) {
 }
 
 // The lift of the solution from its pressure, incompressible and unswept
-// (Cp = 1 - V^2), and from its circulation, both as CYGAMMAS is normalised.
+// (Cp = 1 - V^2), and from its circulation, both as CYGAMMAS is normalised;
+// leaves each element's circulation in w.circulation for its CYGAMMA.
 LiftAgreement incompressible_lifts(const ProblemState& s, Work& w) {
   LiftAgreement lifts;
   for (int k = 1; k <= w.nelem; ++k) {
@@ -287,7 +289,8 @@ LiftAgreement incompressible_lifts(const ProblemState& s, Work& w) {
     element_force_sums(np + 1, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(),
                        w.eyn.data(), w.a, s.XREF, s.YREF, 0.0, 0.0, CN, CT, CX, CY, MZ0, MZ);
     lifts.pressure += CY;
-    lifts.circulation += 4.0 * element_circulation(s, w, k);
+    w.circulation[k - 1] = element_circulation(s, w, k);
+    lifts.circulation += 4.0 * w.circulation[k - 1];
   }
   lifts.pressure /= s.BREF;
   lifts.circulation /= s.BREF;
@@ -619,7 +622,7 @@ std::string results() {
       u.write(s.LUOUT, f.detail,
               {n, s.XC(n, k), s.YC(n, k), s.XPN(n, k), s.YPN(n, k), s.XPN(n, k), s.YPN(n, k)});
     }
-    s.CYGAMMA(k) = 4.0 * element_circulation(s, w, k) / s.CHORD(k);
+    s.CYGAMMA(k) = 4.0 * w.circulation[k - 1] / s.CHORD(k);
 
     for (int i = 1; i <= np; ++i) w.ecp[i - 1] = s.CP(i, k);
     gather(s, w, k);
