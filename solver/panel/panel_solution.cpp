@@ -284,10 +284,11 @@ LiftAgreement incompressible_lifts(const ProblemState& s, Work& w) {
       const double V = velocity(w, o, i);
       w.ecp[i - 1] = 1.0 - V * V;
     }
-    gather(s, w, k);
+    // The sums read the panels' rows only: the state's columns serve as
+    // they are.
     double CN = 0, CT = 0, CX = 0, CY = 0, MZ0 = 0, MZ = 0;
-    element_force_sums(np + 1, w.ecp.data(), w.exc.data(), w.eyc.data(), w.exn.data(),
-                       w.eyn.data(), w.a, s.XREF, s.YREF, 0.0, 0.0, CN, CT, CX, CY, MZ0, MZ);
+    element_force_sums(np + 1, w.ecp.data(), s.XC.column(k), s.YC.column(k), s.XPN.column(k),
+                       s.YPN.column(k), w.a, s.XREF, s.YREF, 0.0, 0.0, CN, CT, CX, CY, MZ0, MZ);
     lifts.pressure += CY;
     w.circulation[k - 1] = element_circulation(s, w, k);
     lifts.circulation += 4.0 * w.circulation[k - 1];
